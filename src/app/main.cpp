@@ -1,0 +1,146 @@
+// Program entry: the start-up sequence, or an administration command.
+#include "accountsets.h"
+#include "appsettings.h"
+#include "common.h"
+#include "lterror.h"
+#include "qtuserdialogs.h"
+#include "startup.h"
+#include "tdm.h"
+#include "userdialogs.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+bool haveDisplay()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+        || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
+void say(const QString &text)
+{
+    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+int runAdmin(const QCommandLineParser &args, AppSettings &s)
+{
+    const QStringList pos = args.positionalArguments();
+    const QString command = args.value(QStringLiteral("admin"));
+    QString backend = args.value(QStringLiteral("backend"));
+    if (backend.isEmpty())
+        backend = s.dbType == 929 ? QStringLiteral("postgres") : QStringLiteral("sqlite");
+    if (backend != QLatin1String("sqlite") && backend != QLatin1String("postgres")) {
+        ShowError(QStringLiteral("--backend 只能是 sqlite 或 postgres。"));
+        return 2;
+    }
+    const bool server = backend == QLatin1String("postgres");
+    try {
+        if (command == QLatin1String("create-catalogue")) {
+            if (server)
+                AccountSets::createServerCatalogue(s);
+            else
+                AccountSets::ensureLocalFiles(s);
+            say(QStringLiteral("账套目录已就绪。"));
+            return 0;
+        }
+        if (command == QLatin1String("create-set")) {
+            if (pos.isEmpty()) {
+                ShowError(QStringLiteral("请给出账套名称：ltsale --admin create-set 名称"));
+                return 2;
+            }
+            const QString password = args.value(QStringLiteral("password"));
+            const QString note = args.value(QStringLiteral("note"));
+            if (server) {
+                AccountSets::createServerSet(s, pos.first(), password, note);
+            } else {
+                AccountSets::ensureLocalFiles(s);
+                AccountSets::createSqliteSet(s, pos.first(), password, note);
+            }
+            say(QStringLiteral("建立账套成功：%1").arg(pos.first().trimmed()));
+            return 0;
+        }
+        ShowError(QStringLiteral("未知的管理命令：%1（可用 create-catalogue、create-set）").arg(command));
+        return 2;
+    } catch (const LtError &e) {
+        ShowError(e.message());
+        return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    bool admin = false;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--admin"))
+            admin = true;
+    std::unique_ptr<QCoreApplication> app;
+    QtUserDialogs qtDialogs;
+    if (!admin && haveDisplay()) {
+        app = std::make_unique<QApplication>(argc, argv);
+        setUserDialogs(&qtDialogs);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("翎拓服装仓库进销存软件"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LTSALE_VERSION));
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app->installTranslator(&qtTranslator);
+
+    QCommandLineParser args;
+    args.setApplicationDescription(QStringLiteral("翎拓服装仓库进销存软件"));
+    args.addHelpOption();
+    args.addVersionOption();
+    args.addOption({QStringLiteral("home"), QStringLiteral("程序数据目录。"), QStringLiteral("dir")});
+    args.addOption({QStringLiteral("set"), QStringLiteral("直接打开的账套名称。"), QStringLiteral("name")});
+    args.addOption({QStringLiteral("admin"), QStringLiteral("管理命令：create-catalogue 或 create-set 名称。"), QStringLiteral("command")});
+    args.addOption({QStringLiteral("backend"), QStringLiteral("管理命令的数据库：sqlite 或 postgres（默认按 SysSet.ini）。"), QStringLiteral("kind")});
+    args.addOption({QStringLiteral("password"), QStringLiteral("新账套的密码。"), QStringLiteral("password")});
+    args.addOption({QStringLiteral("note"), QStringLiteral("新账套的说明。"), QStringLiteral("text")});
+    args.addPositionalArgument(QStringLiteral("name"), QStringLiteral("账套名称（create-set）。"));
+    args.process(*app);
+
+    AppSettings &s = appSettings();
+    try {
+        Startup::prepareHome(s, Startup::resolveHome(args.value(QStringLiteral("home")), QCoreApplication::applicationDirPath()));
+        Startup::readKind(s);
+    } catch (const LtError &e) {
+        ShowError(e.message());
+        return 1;
+    }
+    if (args.isSet(QStringLiteral("admin")))
+        return runAdmin(args, s);
+
+    if (args.isSet(QStringLiteral("set"))) {
+        s.currentDBName = args.value(QStringLiteral("set")).trimmed();
+    } else if (s.multiDB == 929) {
+        ShowWarning(QStringLiteral("账套选择窗口尚未完成，请用 --set 名称 指定要打开的账套。"));
+        return 1;
+    } else {
+        s.currentDBName = QStringLiteral("默认账套");
+    }
+
+    Tdm data(s);
+    dm = &data;
+    try {
+        Startup::openAccountSet(data, s);
+    } catch (const LtError &e) {
+        ShowError(e.message());
+        return 1;
+    }
+    say(QStringLiteral("已打开账套“%1”（%2），程序目录：%3")
+            .arg(s.currentDBName, s.dbType == 929 ? QStringLiteral("网络版") : QStringLiteral("单机版"), s.appPath));
+    say(QStringLiteral("登录窗口尚未完成，程序到此结束。"));
+    return 0;
+}

@@ -1,0 +1,142 @@
+#include "common.h"
+
+#include "lterror.h"
+#include "userdialogs.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cmath>
+
+QString LeftOfSep(const QString &text, const QString &sep)
+{
+    const qsizetype at = text.indexOf(sep);
+    return at < 0 ? QString() : text.left(at);
+}
+
+QString RightOfSep(const QString &text, const QString &sep)
+{
+    const qsizetype at = text.indexOf(sep);
+    return at < 0 ? QString() : text.mid(at + 1);
+}
+
+int IdOf(const QString &text)
+{
+    const qsizetype at = text.indexOf(QLatin1Char(')'));
+    if (at < 0)
+        return -1;
+    bool ok = false;
+    const QString part = text.left(at).trimmed();
+    const int id = part.toInt(&ok);
+    if (!ok)
+        throw ConversionError(QStringLiteral("“%1”不是有效的整数值").arg(part));
+    return id;
+}
+
+QString SecondPart(const QString &text)
+{
+    const qsizetype first = text.indexOf(QLatin1Char(')'));
+    if (first < 0)
+        return {};
+    const qsizetype second = text.indexOf(QLatin1Char(')'), first + 1);
+    if (second < 0)
+        return {};
+    return text.mid(first + 1, second - first - 1);
+}
+
+QString ThirdPart(const QString &text)
+{
+    const qsizetype first = text.indexOf(QLatin1Char(')'));
+    if (first < 0)
+        return {};
+    const qsizetype second = text.indexOf(QLatin1Char(')'), first + 1);
+    if (second < 0)
+        return {};
+    return text.mid(second + 1);
+}
+
+QString StripWhere(const QString &sql)
+{
+    const QString upper = sql.toUpper();
+    const qsizetype at = upper.indexOf(QLatin1String("WHERE"));
+    return at < 0 ? upper : upper.left(at);
+}
+
+bool IsValidDate(const QString &text)
+{
+    return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-M-d")).isValid();
+}
+
+QDate LastDayOfMonth(const QDate &date)
+{
+    return QDate(date.year(), date.month(), date.daysInMonth());
+}
+
+QString NormalizeNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("0");
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return QStringLiteral("0");
+    return QString::number(v, 'g', 15);
+}
+
+QString SmallToBig(const Money &amount)
+{
+    static const QString figures = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+    static const QString units = QStringLiteral("分角元拾佰仟万拾佰仟亿拾佰仟");
+    const QString written = amount.abs().toFixed(2);
+    QString out;
+    int k = 0;
+    for (qsizetype i = written.size() - 1; i >= 0; --i) {
+        const QChar c = written[i];
+        if (c == QLatin1Char('.'))
+            continue;
+        // Beyond the table (10^12 yuan and more) the digits go without a unit.
+        const QString unit = k < units.size() ? QString(units[k]) : QString();
+        out.prepend(QString(figures[c.digitValue()]) + unit);
+        ++k;
+    }
+    if (amount < Money())
+        out.prepend(QStringLiteral("负"));
+    return out;
+}
+
+QString SmallToBig(double amount)
+{
+    return SmallToBig(Money::fromDouble(amount));
+}
+
+QString GetFileVersionText()
+{
+    QString v = QCoreApplication::applicationVersion();
+    if (v.isEmpty())
+        v = QStringLiteral(LTSALE_VERSION);
+    while (v.count(QLatin1Char('.')) < 3)
+        v += QStringLiteral(".0");
+    return v;
+}
+
+QString GetVersionMajorMinor()
+{
+    const QStringList parts = GetFileVersionText().split(QLatin1Char('.'));
+    return parts.value(0) + QLatin1Char('.') + parts.value(1);
+}
+
+bool WriteTextFile(const QString &fileName, const QString &text)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ShowWarning(QStringLiteral("出错：") + f.errorString());
+        return false;
+    }
+    if (f.write(text.toUtf8()) < 0 || !f.flush()) {
+        ShowWarning(QStringLiteral("出错：") + f.errorString());
+        return false;
+    }
+    f.close();
+    return true;
+}

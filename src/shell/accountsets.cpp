@@ -1,0 +1,191 @@
+#include "accountsets.h"
+
+#include "accountsetbuilder.h"
+#include "common.h"
+#include "lterror.h"
+#include "passwordhash.h"
+#include "sql.h"
+#include "tdm.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A connection that is removed again when it goes out of scope.
+class ScopedConnection
+{
+public:
+    ScopedConnection(const ConnectionTarget &target, const QString &stem)
+        : m_name(QStringLiteral("%1-%2").arg(stem).arg(quintptr(this)))
+    {
+        m_db = openConnection(target, m_name);
+    }
+    ~ScopedConnection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    const QSqlDatabase &db() const { return m_db; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+void insertCatalogueRow(const QSqlDatabase &db, const QString &name, const QString &password, const QString &note)
+{
+    Sql::exec(db, QStringLiteral("INSERT INTO MultiDBTable (DBName, DBData, DBPwd, DBNote) VALUES (?, ?, ?, ?)"),
+              {name, QDateTime::currentDateTime().toString(Formats::DateTime), PasswordHash::hash(password), note});
+}
+
+QString effectivePassword(const AppSettings &s, const QString &password)
+{
+    const QString p = password.trimmed();
+    return p.isEmpty() ? s.defaultDBPassword : p;
+}
+
+// Database names cannot be bound; they pass checkName and are quoted.
+QString quoteIdentifier(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+bool serverDatabaseExists(const QSqlDatabase &admin, const QString &name)
+{
+    return Sql::exec(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).next();
+}
+
+ConnectionTarget serverTarget(const AppSettings &s, const QString &database)
+{
+    return ConnectionTarget::postgres(s, database);
+}
+
+} // namespace
+
+namespace AccountSets {
+
+QString checkName(const QString &name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty())
+        return QStringLiteral("请输入账套名称！");
+    if (n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')) || n.contains(QLatin1String("..")))
+        return QStringLiteral("账套名称不能包含“/”、“\\”或“..”，请重新输入。");
+    for (const QChar c : n)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return QStringLiteral("账套名称不能包含控制字符，请重新输入。");
+    if (n.startsWith(QLatin1Char('.')))
+        return QStringLiteral("账套名称不能以“.”开头，请重新输入。");
+    if (n.compare(TemplateName, Qt::CaseInsensitive) == 0 || n.compare(CatalogueName, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("该名称为系统保留，请重新输入。");
+    if (n.toUtf8().size() > 63)
+        return QStringLiteral("账套名称太长，请重新输入。");
+    return {};
+}
+
+QString setFile(const AppSettings &s, const QString &name)
+{
+    return s.dataDir() + name.trimmed() + QStringLiteral(".db");
+}
+
+QString templateFile(const AppSettings &s)
+{
+    return setFile(s, TemplateName);
+}
+
+QString catalogueFile(const AppSettings &s)
+{
+    return setFile(s, CatalogueName);
+}
+
+void ensureLocalFiles(const AppSettings &s)
+{
+    if (!QFileInfo::exists(templateFile(s)))
+        AccountSetBuilder::createSqliteAccountSet(templateFile(s));
+    if (!QFileInfo::exists(catalogueFile(s)))
+        AccountSetBuilder::createSqliteCatalogue(catalogueFile(s));
+    if (!QFileInfo::exists(setFile(s, DefaultSetName))) {
+        ScopedConnection catalogue(ConnectionTarget::sqlite(catalogueFile(s)), QStringLiteral("catalogue"));
+        const bool listed = Sql::exec(catalogue.db(), QStringLiteral("SELECT 1 FROM MultiDBTable WHERE DBName = ?"),
+                                      {DefaultSetName}).next();
+        if (!QFile::copy(templateFile(s), setFile(s, DefaultSetName)))
+            throw LtError(QStringLiteral("建立默认账套失败。"));
+        if (!listed) {
+            try {
+                insertCatalogueRow(catalogue.db(), DefaultSetName, s.defaultDBPassword, QStringLiteral("默认账套"));
+            } catch (...) {
+                QFile::remove(setFile(s, DefaultSetName));
+                throw;
+            }
+        }
+    }
+}
+
+void createSqliteSet(const AppSettings &s, const QString &name, const QString &password, const QString &note)
+{
+    const QString problem = checkName(name);
+    if (!problem.isEmpty())
+        throw LtError(problem);
+    const QString n = name.trimmed();
+    const QString file = setFile(s, n);
+    if (QFileInfo::exists(file))
+        throw LtError(QStringLiteral("该账套文件已存在，请重新输入。"));
+    if (!QFile::copy(templateFile(s), file))
+        throw LtError(QStringLiteral("建立账套失败。"));
+    try {
+        ScopedConnection catalogue(ConnectionTarget::sqlite(catalogueFile(s)), QStringLiteral("catalogue"));
+        insertCatalogueRow(catalogue.db(), n, effectivePassword(s, password), note.trimmed());
+    } catch (const LtError &e) {
+        QFile::remove(file);
+        throw LtError(QStringLiteral("建立账套失败。") + e.message());
+    }
+}
+
+void createServerCatalogue(const AppSettings &s)
+{
+    ScopedConnection admin(serverTarget(s, QStringLiteral("postgres")), QStringLiteral("pgadmin"));
+    if (serverDatabaseExists(admin.db(), ServerCatalogueName))
+        return;
+    Sql::run(admin.db(), QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(quoteIdentifier(ServerCatalogueName)));
+    try {
+        ScopedConnection catalogue(serverTarget(s, ServerCatalogueName), QStringLiteral("catalogue"));
+        AccountSetBuilder::buildCatalogue(catalogue.db(), Dialect::of(DbKind::Postgres));
+    } catch (...) {
+        Sql::run(admin.db(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoteIdentifier(ServerCatalogueName)));
+        throw;
+    }
+}
+
+void createServerSet(const AppSettings &s, const QString &name, const QString &password, const QString &note)
+{
+    const QString problem = checkName(name);
+    if (!problem.isEmpty())
+        throw LtError(problem);
+    const QString n = name.trimmed();
+    if (n.compare(ServerCatalogueName, Qt::CaseInsensitive) == 0 || n == QLatin1String("postgres")
+        || n.startsWith(QLatin1String("template")))
+        throw LtError(QStringLiteral("该名称为系统保留，请重新输入。"));
+    createServerCatalogue(s);
+    ScopedConnection admin(serverTarget(s, QStringLiteral("postgres")), QStringLiteral("pgadmin"));
+    if (serverDatabaseExists(admin.db(), n))
+        throw LtError(QStringLiteral("该账套数据库已存在，请重新输入。"));
+    Sql::run(admin.db(), QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(quoteIdentifier(n)));
+    try {
+        {
+            ScopedConnection set(serverTarget(s, n), QStringLiteral("newset"));
+            AccountSetBuilder::buildAccountSet(set.db(), Dialect::of(DbKind::Postgres));
+        }
+        ScopedConnection catalogue(serverTarget(s, ServerCatalogueName), QStringLiteral("catalogue"));
+        insertCatalogueRow(catalogue.db(), n, effectivePassword(s, password), note.trimmed());
+    } catch (...) {
+        Sql::run(admin.db(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoteIdentifier(n)));
+        throw;
+    }
+}
+
+} // namespace AccountSets

@@ -1,0 +1,352 @@
+#include "gridlayout.h"
+#include "lterror.h"
+#include "recordingdialogs.h"
+#include "testdb.h"
+
+#include <QFile>
+#include <QTest>
+#include <QThread>
+
+#include <set>
+
+// The data module's routines, on both backends.
+class TstTdm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { TestDb::addBackendRows(); }
+    void init();
+    void cleanup() { m_set.reset(); }
+
+    void billCodes();
+    void billCodeRejectsUnknownNames();
+    void autoCodes();
+    void saveWithNewCodeRetriesOnCollision();
+    void twoStationsNumberAtOnce();
+    void lookups();
+    void stockWarning();
+    void computedColumns();
+
+private:
+    std::unique_ptr<TestAccountSet> m_set;
+};
+
+class TstTdmSqlite : public QObject
+{
+    Q_OBJECT
+private slots:
+    void connectionMessages();
+    void unreachableServer();
+    void compressDB();
+    void gridLayout();
+};
+
+void TstTdm::init()
+{
+    m_set = std::make_unique<TestAccountSet>();
+    if (!m_set->ok())
+        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+}
+
+void TstTdm::billCodes()
+{
+    Tdm &dm = m_set->dm();
+    const QDate day(2015, 11, 2);
+    QCOMPARE(dm.GetBillCode("CKJH", "BillCode", "JH.", day), QStringLiteral("JH.20151102-00001"));
+    QCOMPARE(dm.GetBillCode("", "BillCode", "JH.", day), QString());
+    QCOMPARE(dm.GetBillCode("CKJH", "BillCode", "  ", day), QString());
+    dm.exec("INSERT INTO CKJH (BillCode) VALUES (?)", {"JH.20151102-00009"});
+    QCOMPARE(dm.GetBillCode("CKJH", "BillCode", "JH.", day), QStringLiteral("JH.20151102-00010"));
+    // Serials restart every day and per kind.
+    QCOMPARE(dm.GetBillCode("CKJH", "BillCode", "JH.", day.addDays(1)), QStringLiteral("JH.20151103-00001"));
+    QCOMPARE(dm.GetBillCode("SXCH", "BillCode", "SX.", day), QStringLiteral("SX.20151102-00001"));
+    QCOMPARE(dm.GetBillCode("SXPOS", "BillCode", "POS", day), QStringLiteral("POS20151102-00001"));
+    // A stored maximum without a number where the serial belongs cannot be continued.
+    dm.exec("INSERT INTO CKJH (BillCode) VALUES (?)", {"JH.20151102-ABCDE"});
+    QVERIFY_THROWS_EXCEPTION(ConversionError, dm.GetBillCode("CKJH", "BillCode", "JH.", day));
+}
+
+void TstTdm::billCodeRejectsUnknownNames()
+{
+    Tdm &dm = m_set->dm();
+    QVERIFY_THROWS_EXCEPTION(LtError, dm.GetBillCode("CKJH; DROP TABLE CKJH", "BillCode", "JH."));
+    QVERIFY_THROWS_EXCEPTION(LtError, dm.HaveValue("ZlCustom", "CusCode=CusCode OR 1", "x"));
+    QVERIFY_THROWS_EXCEPTION(LtError, dm.GetZlClassCodeAndName("ZlCustom", 1));
+}
+
+void TstTdm::autoCodes()
+{
+    Tdm &dm = m_set->dm();
+    QCOMPARE(dm.GetAutoCode("ZlCustom", "CusCode", "K"), QStringLiteral("K00001"));
+    dm.exec("INSERT INTO ZlCustom (CusCode) VALUES (?)", {"K00012"});
+    QCOMPARE(dm.GetAutoCode("ZlCustom", "CusCode", "K"), QStringLiteral("K00013"));
+    // Hand-typed codes that are not K and five digits take no part.
+    for (const char *code : {"KA", "K9999X", "K000123", "KZZZZZ", "k00500", "K12"})
+        dm.exec("INSERT INTO ZlCustom (CusCode) VALUES (?)", {QString::fromLatin1(code)});
+    QCOMPARE(dm.GetAutoCode("ZlCustom", "CusCode", "K"), QStringLiteral("K00013"));
+    QCOMPARE(dm.GetAutoCode("ZlEmployee", "EmpCode", "E"), QStringLiteral("E00001"));
+}
+
+void TstTdm::saveWithNewCodeRetriesOnCollision()
+{
+    Tdm &dm = m_set->dm();
+    auto other = m_set->openAnother();
+    const QDate day(2015, 11, 2);
+    const CodeRule rule{CodeRule::Bill, "SXCH", "BillCode", "SX."};
+    int calls = 0;
+    const QString code = dm.saveWithNewCode(rule, [&](const QString &c) {
+        // Another station stores the same number between our reading and our insert.
+        if (++calls == 1 && dm.dialect().kind() == DbKind::Postgres)
+            other->exec("INSERT INTO SXCH (BillCode) VALUES (?)", {c});
+        dm.exec("INSERT INTO SXCH (BillCode, SxNote) VALUES (?, ?)", {c, "mine"});
+        dm.exec("INSERT INTO SXCH_2 (BillCode, SH, SpCode) VALUES (?, 1, ?)", {c, "A1"});
+    }, day);
+    if (dm.dialect().kind() == DbKind::Postgres) {
+        QCOMPARE(calls, 2);
+        QCOMPARE(code, QStringLiteral("SX.20151102-00002"));
+    } else {
+        QCOMPARE(code, QStringLiteral("SX.20151102-00001"));
+    }
+    QCOMPARE(dm.scalar("SELECT SxNote FROM SXCH WHERE BillCode = ?", {code}).toString(), QStringLiteral("mine"));
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXCH_2").toInt(), 1);
+
+    // Any other failure leaves nothing half-written.
+    QVERIFY_THROWS_EXCEPTION(DbError, dm.saveWithNewCode(rule, [&](const QString &c) {
+        dm.exec("INSERT INTO SXCH (BillCode) VALUES (?)", {c});
+        dm.exec("INSERT INTO SXCH_2 (BillCode, SH) VALUES (?, 1)", {c});
+        dm.exec("INSERT INTO SXCH_2 (BillCode, SH) VALUES (?, 1)", {c});
+    }, day));
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXCH").toInt(), dm.dialect().kind() == DbKind::Postgres ? 2 : 1);
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXCH_2").toInt(), 1);
+}
+
+namespace {
+class Station : public QThread
+{
+public:
+    Station(const ConnectionTarget &target, AppSettings &s, int count) : m_target(target), m_settings(s), m_count(count) {}
+    QStringList codes;
+    QString error;
+
+protected:
+    void run() override
+    {
+        try {
+            Tdm dm(m_settings);
+            dm.connectTo(m_target);
+            for (int i = 0; i < m_count; ++i)
+                codes << dm.saveWithNewCode({CodeRule::Bill, "CKJH", "BillCode", "JH."}, [&](const QString &c) {
+                    dm.exec("INSERT INTO CKJH (BillCode) VALUES (?)", {c});
+                    dm.exec("INSERT INTO CKJH_2 (BillCode, SH) VALUES (?, 1)", {c});
+                });
+        } catch (const LtError &e) {
+            error = e.message();
+        }
+    }
+
+private:
+    ConnectionTarget m_target;
+    AppSettings &m_settings;
+    int m_count;
+};
+} // namespace
+
+void TstTdm::twoStationsNumberAtOnce()
+{
+    Station a(m_set->target(), m_set->settings(), 25), b(m_set->target(), m_set->settings(), 25);
+    a.start();
+    b.start();
+    QVERIFY(a.wait(120000));
+    QVERIFY(b.wait(120000));
+    QVERIFY2(a.error.isEmpty(), qPrintable(a.error));
+    QVERIFY2(b.error.isEmpty(), qPrintable(b.error));
+    std::set<QString> all(a.codes.begin(), a.codes.end());
+    all.insert(b.codes.begin(), b.codes.end());
+    QCOMPARE(int(all.size()), 50);
+    QCOMPARE(m_set->dm().scalar("SELECT COUNT(*) FROM CKJH").toInt(), 50);
+    QCOMPARE(m_set->dm().scalar("SELECT COUNT(*) FROM CKJH_2").toInt(), 50);
+}
+
+void TstTdm::lookups()
+{
+    Tdm &dm = m_set->dm();
+    AppSettings &s = m_set->settings();
+    QVERIFY(!dm.CheckCus());
+    QVERIFY(!dm.CheckColor());
+    QVERIFY(!dm.CheckSize());
+    dm.exec("INSERT INTO ZlCustom (CusCode, CusName) VALUES (?, ?)", {"K00001", "甲"});
+    dm.exec("INSERT INTO ZlSpColor (ColorCode, SpColor) VALUES (?, ?)", {"01", "红"});
+    dm.exec("INSERT INTO ZlSpColor (ColorCode, SpColor) VALUES (?, ?)", {"02", "黑"});
+    dm.exec("INSERT INTO ZlSize (SizeCode, SizeName) VALUES (?, ?)", {"1", "XL"});
+    QVERIFY(dm.CheckCus());
+    QVERIFY(dm.CheckColor());
+    QVERIFY(dm.CheckSize());
+    QCOMPARE(dm.colorNames(), (QStringList{"红", "黑"}));
+    QCOMPARE(dm.sizeNames(), (QStringList{"XL"}));
+
+    QVERIFY(dm.HaveValue("ZlCustom", "CusCode", " K00001 "));
+    QVERIFY(!dm.HaveValue("ZlCustom", "CusCode", "K00001' OR '1'='1"));
+
+    s.defaultCK = QStringLiteral("总仓");
+    const QString ck = dm.GetDefaultCK();
+    QVERIFY(ck.endsWith(QStringLiteral(")总仓")));
+    QCOMPARE(dm.GetCKInfo(ck.section(')', 0, 0).toInt()), ck);
+    QCOMPARE(dm.GetCKInfo(999), QString());
+    s.defaultCK = QStringLiteral("无此仓");
+    QCOMPARE(dm.GetDefaultCK(), QString());
+
+    QCOMPARE(dm.GetDefaultEmp(), QString());
+    dm.exec("INSERT INTO ZlEmployee (EmpCode, EmpName) VALUES (?, ?)", {"E00001", "张三"});
+    s.defaultEmp = QStringLiteral(" 张三 ");
+    QCOMPARE(dm.GetDefaultEmp(), QStringLiteral("张三"));
+
+    dm.exec("INSERT INTO ZlSpClass (ParentID, ClassName) VALUES (0, ?)", {" 上衣 "});
+    const int id = dm.scalar("SELECT MainID FROM ZlSpClass").toInt();
+    QCOMPARE(dm.GetZlClassCodeAndName("ZlSpClass", id), QStringLiteral("%1)上衣").arg(id));
+    QCOMPARE(dm.GetZlClassCodeAndName("zlspclass", id + 1), QString());
+}
+
+void TstTdm::stockWarning()
+{
+    Tdm &dm = m_set->dm();
+    QVERIFY(!dm.IfShowStockWarning());
+    auto variant = [&](const char *code, double low, double hi) {
+        dm.exec("INSERT INTO ZlSpInfo_2 (SpCode, SpColor, SpSize, SpLow, SpHi) VALUES (?, '红', 'M', ?, ?)", {code, low, hi});
+    };
+    auto stock = [&](const char *code, const char *qty) {
+        dm.exec("INSERT INTO StockInfo (StockID, SpCode, SpColor, SpSize, SpCount) VALUES (1, ?, '红', 'M', ?)",
+                {code, QVariant::fromValue(Money::fromString(qty))});
+    };
+    variant("NOLIMIT", 0, 0);
+    stock("NOLIMIT", "-50");
+    variant("ATLOW", 5, 0);
+    stock("ATLOW", "5");
+    variant("ATHIGH", 0, 10);
+    stock("ATHIGH", "10");
+    stock("ORPHAN", "-1");
+    QVERIFY(!dm.IfShowStockWarning());
+    variant("BELOW", 5, 0);
+    stock("BELOW", "4");
+    variant("ABOVE", 1, 10);
+    stock("ABOVE", "10.5");
+    QVERIFY(dm.IfShowStockWarning());
+    QSqlQuery q = dm.exec(Tdm::stockWarningSql());
+    QStringList listed;
+    while (q.next())
+        listed << q.value(0).toString();
+    QCOMPARE(listed, (QStringList{"ABOVE", "BELOW"}));
+}
+
+void TstTdm::computedColumns()
+{
+    QCOMPARE(CaleField::YMoney(QVariant(), QVariant()).toString(), QStringLiteral("0"));
+    QCOMPARE(CaleField::YMoney(QStringLiteral("100.5"), QVariant()).toString(), QStringLiteral("100.5"));
+    QCOMPARE(CaleField::NoPay(QStringLiteral("100.5"), QStringLiteral("0.5"), QStringLiteral("30.1234")).toString(),
+             QStringLiteral("69.8766"));
+}
+
+void TstTdmSqlite::connectionMessages()
+{
+    RecordingDialogs dialogs;
+    QTemporaryDir home;
+    AppSettings s;
+    s.appPath = home.path() + QLatin1Char('/');
+    QDir().mkpath(s.dataDir());
+    s.currentDBName = QStringLiteral("默认账套");
+    Tdm dm(s);
+    try {
+        dm.DataModuleCreate();
+        QFAIL("missing file accepted");
+    } catch (const LtError &e) {
+        QVERIFY(e.message().startsWith(QStringLiteral("账套文件不存在，不能启动应用程序！请您与软件开发商联系")));
+        QVERIFY(e.message().endsWith(QStringLiteral("。")));
+    }
+    QFile junk(s.dataDir() + QStringLiteral("默认账套.db"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    try {
+        dm.DataModuleCreate();
+        QFAIL("corrupt file accepted");
+    } catch (const LtError &e) {
+        QVERIFY(e.message().startsWith(QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\n")));
+    }
+    // The corrupt file is left as it was.
+    QCOMPARE(QFileInfo(junk.fileName()).size(), 4096);
+    QVERIFY(!QFile::exists(s.sysSetPath()));
+    s.dbType = 111;
+    QVERIFY_THROWS_EXCEPTION(LtError, dm.DataModuleCreate());
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TstTdmSqlite::unreachableServer()
+{
+    AppSettings s;
+    QTemporaryDir home;
+    s.appPath = home.path() + QLatin1Char('/');
+    s.dbType = 929;
+    s.serverIP = QStringLiteral("127.0.0.1");
+    s.serverPort = 1; // nothing listens there
+    s.currentDBName = QStringLiteral("默认账套");
+    Tdm dm(s);
+    try {
+        dm.DataModuleCreate();
+        QFAIL("connected to nothing");
+    } catch (const LtError &e) {
+        QVERIFY(e.message().startsWith(QStringLiteral("连接到远程服务器失败，请正确配置服务器信息。\n")));
+    }
+}
+
+void TstTdmSqlite::compressDB()
+{
+    RecordingDialogs dialogs;
+    TestAccountSet set(DbKind::Sqlite);
+    Tdm &dm = set.dm();
+    const QString file = set.target().file;
+    for (int i = 0; i < 300; ++i)
+        dm.exec("INSERT INTO SXCH (BillCode, SxNote) VALUES (?, ?)", {QString::number(i), QString(500, QLatin1Char('x'))});
+    dm.exec("DELETE FROM SXCH WHERE BillCode <> '7'");
+    QVERIFY(!dm.CompressDB(file + QStringLiteral(".missing")));
+
+    // Another program holding the file open: refused, the original untouched.
+    auto other = set.openAnother();
+    other->exec("SELECT COUNT(*) FROM SXCH");
+    QVERIFY(!dm.CompressDB(file));
+    QVERIFY(dm.isOpen());
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXCH").toInt(), 1);
+    other.reset();
+
+    dm.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    const qint64 before = QFileInfo(file).size();
+    QVERIFY(dm.CompressDB(file));
+    QVERIFY(dm.isOpen());
+    QVERIFY(QFileInfo(file).size() < before);
+    QCOMPARE(dm.scalar("SELECT SxNote FROM SXCH WHERE BillCode = '7'").toString().size(), 500);
+    QVERIFY(!QFile::exists(file + QStringLiteral(".compact")));
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join('\n')));
+}
+
+void TstTdmSqlite::gridLayout()
+{
+    QTemporaryDir home;
+    const QString appPath = home.path() + QLatin1Char('/');
+    QDir().mkpath(appPath + QStringLiteral("GridDB"));
+    QVERIFY(GridLayoutFile::load(appPath, QStringLiteral("frmCKJH")).isEmpty());
+    const QList<GridColumnLayout> cols = {{"BillCode", 120, true}, {"dDate", 80, false}, {"BillMoney", 90, true}};
+    QVERIFY(GridLayoutFile::save(appPath, QStringLiteral("frmCKJH"), cols));
+    const QList<GridColumnLayout> back = GridLayoutFile::load(appPath, QStringLiteral("frmCKJH"));
+    QCOMPARE(back.size(), 3);
+    QCOMPARE(back[1].field, QStringLiteral("dDate"));
+    QCOMPARE(back[1].width, 80);
+    QVERIFY(!back[1].visible);
+    QVERIFY(QFile::exists(appPath + QStringLiteral("GridDB/frmCKJH.db")));
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    TstTdm a;
+    TstTdmSqlite b;
+    return QTest::qExec(&a, argc, argv) | QTest::qExec(&b, argc, argv);
+}
+#include "tst_tdm.moc"

@@ -1,0 +1,240 @@
+#include "accountsets.h"
+#include "inifile.h"
+#include "lterror.h"
+#include "passwordhash.h"
+#include "recordingdialogs.h"
+#include "startup.h"
+#include "tdm.h"
+#include "testdb.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+class TstStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void firstStartCreatesEverything();
+    void existingFilesAreKept();
+    void accountSetNames_data();
+    void accountSetNames();
+    void newSetAndCatalogueFailure();
+    void exitBackup();
+    void homeFolder();
+    void serverAccountSet();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    AppSettings m_s;
+};
+
+void TstStartup::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    m_s = AppSettings();
+    Startup::prepareHome(m_s, m_home->path());
+    Startup::readKind(m_s);
+    m_s.currentDBName = AccountSets::DefaultSetName;
+}
+
+void TstStartup::firstStartCreatesEverything()
+{
+    RecordingDialogs dialogs;
+    Startup::readKind(m_s);
+    QCOMPARE(m_s.dbType, 326);
+    QCOMPARE(m_s.defaultDBPassword, QStringLiteral("qz-r.kvw"));
+    QCOMPARE(m_s.multiDB, 326);
+    QVERIFY(!QFile::exists(m_s.sysSetPath()));
+    for (const char *sub : {"data", "Backup", "GridDB", "Reports", "Excel"})
+        QVERIFY(QFileInfo(m_s.appPath + sub).isDir());
+
+    Tdm dm(m_s);
+    Startup::openAccountSet(dm, m_s);
+    QVERIFY(dm.isOpen());
+    for (const QString &name : {QStringLiteral("ltSale"), QStringLiteral("MultiDB"), QStringLiteral("默认账套")})
+        QVERIFY2(QFile::exists(m_s.dataDir() + name + ".db"), qPrintable(name));
+    QVERIFY(QFile::exists(m_s.sysSetPath()));
+    IniFile ini(m_s.sysSetPath());
+    QCOMPARE(ini.readString("FloatSet", "CountSet"), QStringLiteral("0."));
+    QCOMPARE(ini.readString("SysSet", "LastLoginUser"), QStringLiteral("admin"));
+    QCOMPARE(m_s.countSet, QStringLiteral("0."));
+    QCOMPARE(m_s.defaultDBPassword, QStringLiteral("qz-r.kvw"));
+    QCOMPARE(m_s.catalogPassword, QStringLiteral("480715"));
+    QVERIFY(dm.scalar("SELECT COUNT(*) FROM ZlUserInfo").toInt() == 1);
+
+    // The catalogue lists the default set with the default password, hashed.
+    QSqlDatabase cat = openConnection(ConnectionTarget::sqlite(AccountSets::catalogueFile(m_s)), "cat");
+    {
+        QSqlQuery q = Sql::exec(cat, "SELECT DBName, DBPwd FROM MultiDBTable");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("默认账套"));
+        QVERIFY(PasswordHash::verify(q.value(1).toString(), QStringLiteral("qz-r.kvw")));
+        QVERIFY(!q.next());
+    }
+    cat.close();
+    cat = QSqlDatabase();
+    QSqlDatabase::removeDatabase("cat");
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join('\n')));
+}
+
+void TstStartup::existingFilesAreKept()
+{
+    {
+        Tdm dm(m_s);
+        Startup::openAccountSet(dm, m_s);
+        dm.exec("INSERT INTO ZlSize (SizeName) VALUES ('XL')");
+    }
+    IniFile ini(m_s.sysSetPath());
+    ini.writeString("SysSet", "AutoCusCode", "0");
+    ini.writeString("SysSet", "MyKey", "mine");
+    QVERIFY(ini.save());
+
+    Tdm dm(m_s);
+    Startup::openAccountSet(dm, m_s);
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM ZlSize").toInt(), 1);
+    QCOMPARE(m_s.autoCusCode, 0);
+    QCOMPARE(IniFile(m_s.sysSetPath()).readString("SysSet", "MyKey"), QStringLiteral("mine"));
+
+    // A lost default set is made again from the template; its catalogue row is not doubled.
+    dm.close();
+    QVERIFY(QFile::remove(AccountSets::setFile(m_s, AccountSets::DefaultSetName)));
+    QFile::remove(AccountSets::setFile(m_s, AccountSets::DefaultSetName) + "-wal");
+    QFile::remove(AccountSets::setFile(m_s, AccountSets::DefaultSetName) + "-shm");
+    AccountSets::ensureLocalFiles(m_s);
+    QSqlDatabase cat = openConnection(ConnectionTarget::sqlite(AccountSets::catalogueFile(m_s)), "cat2");
+    QCOMPARE(Sql::scalar(cat, "SELECT COUNT(*) FROM MultiDBTable").toInt(), 1);
+    cat.close();
+    cat = QSqlDatabase();
+    QSqlDatabase::removeDatabase("cat2");
+}
+
+void TstStartup::accountSetNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("chinese") << "二号店" << true;
+    QTest::newRow("with spaces") << " 分店 A " << true;
+    QTest::newRow("empty") << "  " << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("parent") << ".." << false;
+    QTest::newRow("parent inside") << "a..b" << false;
+    QTest::newRow("control") << QString("a") + QChar(0x07) + "b" << false;
+    QTest::newRow("newline") << "a\nb" << false;
+    QTest::newRow("hidden") << ".x" << false;
+    QTest::newRow("template") << "LTSALE" << false;
+    QTest::newRow("catalogue") << "multidb" << false;
+    QTest::newRow("too long") << QString(30, QChar(0x4E2D)) << false;
+}
+
+void TstStartup::accountSetNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    QCOMPARE(AccountSets::checkName(name).isEmpty(), accepted);
+}
+
+void TstStartup::newSetAndCatalogueFailure()
+{
+    AccountSets::ensureLocalFiles(m_s);
+    m_s.defaultDBPassword = QStringLiteral("qz-r.kvw");
+    AccountSets::createSqliteSet(m_s, QStringLiteral(" 二号店 "), QString(), QStringLiteral("说明"));
+    QVERIFY(QFile::exists(m_s.dataDir() + "二号店.db"));
+    try {
+        AccountSets::createSqliteSet(m_s, QStringLiteral("二号店"), QString(), QString());
+        QFAIL("existing set created twice");
+    } catch (const LtError &e) {
+        QCOMPARE(e.message(), QStringLiteral("该账套文件已存在，请重新输入。"));
+    }
+    QVERIFY_THROWS_EXCEPTION(LtError, AccountSets::createSqliteSet(m_s, QStringLiteral("../evil"), QString(), QString()));
+    QVERIFY(!QFile::exists(m_s.appPath + "evil.db"));
+
+    // The catalogue cannot take the row: the copied file goes again, so a retry can succeed.
+    QFile::rename(AccountSets::catalogueFile(m_s), AccountSets::catalogueFile(m_s) + ".away");
+    QFile junk(AccountSets::catalogueFile(m_s));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database at all, just junk bytes................................................");
+    junk.close();
+    QVERIFY_THROWS_EXCEPTION(LtError, AccountSets::createSqliteSet(m_s, QStringLiteral("三号店"), QString(), QString()));
+    QVERIFY(!QFile::exists(m_s.dataDir() + "三号店.db"));
+    QFile::remove(AccountSets::catalogueFile(m_s));
+    QFile::rename(AccountSets::catalogueFile(m_s) + ".away", AccountSets::catalogueFile(m_s));
+    AccountSets::createSqliteSet(m_s, QStringLiteral("三号店"), QStringLiteral("pw"), QString());
+
+    // The new set opens like any other.
+    m_s.currentDBName = QStringLiteral("三号店");
+    Tdm dm(m_s);
+    Startup::openAccountSet(dm, m_s);
+    QVERIFY(dm.HaveValue("ZlUserInfo", "UserCode", "admin"));
+}
+
+void TstStartup::exitBackup()
+{
+    RecordingDialogs dialogs;
+    Tdm dm(m_s);
+    Startup::openAccountSet(dm, m_s);
+    const QDateTime now(QDate(2016, 3, 1), QTime(18, 30, 5));
+    QVERIFY(!Startup::backupOnExit(dm, m_s, now));   // AutoBackup off
+    m_s.autoBackup = 1;
+    QVERIFY(Startup::backupOnExit(dm, m_s, now));
+    QVERIFY(QFile::exists(m_s.appPath + "Backup/2016-03-01 18_30_05.db"));
+    QVERIFY(dialogs.messages.isEmpty());
+    // Twice within the same second: the second copy fails and warns.
+    QVERIFY(!Startup::backupOnExit(dm, m_s, now));
+    QCOMPARE(dialogs.texts(), QStringList{"提示：自动备份帐套失败，请手工备份。"});
+    QCOMPARE(dialogs.messages.last().caption, QStringLiteral("系统警告"));
+    QVERIFY(dm.isOpen());
+    // The network edition is backed up on the server: no copy, no warning.
+    m_s.dbType = 929;
+    QVERIFY(!Startup::backupOnExit(dm, m_s, now.addSecs(1)));
+    QCOMPARE(dialogs.messages.size(), 1);
+}
+
+void TstStartup::homeFolder()
+{
+    QCOMPARE(Startup::resolveHome(QStringLiteral("/tmp/x/"), QString()), QStringLiteral("/tmp/x"));
+    qputenv("LTSALE_HOME", "/tmp/from-env");
+    QCOMPARE(Startup::resolveHome(QString(), QString()), QStringLiteral("/tmp/from-env"));
+    qunsetenv("LTSALE_HOME");
+    // A portable install keeps its data beside the program.
+    QCOMPARE(Startup::resolveHome(QString(), m_home->path()), QDir(m_home->path()).absolutePath());
+    QVERIFY(Startup::resolveHome(QString(), "/nonexistent").endsWith("/.local/share/ltsale"));
+}
+
+void TstStartup::serverAccountSet()
+{
+    if (TestDb::serverAddress().isEmpty())
+        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    applyTestServer(m_s);
+    m_s.defaultDBPassword = QStringLiteral("qz-r.kvw");
+    const QString name = QStringLiteral("测试账套_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    AccountSets::createServerSet(m_s, name, QString(), QStringLiteral("网络版"));
+    QVERIFY_THROWS_EXCEPTION(LtError, AccountSets::createServerSet(m_s, name, QString(), QString()));
+
+    m_s.dbType = 929;
+    m_s.currentDBName = name;
+    {
+        Tdm dm(m_s);
+        Startup::openAccountSet(dm, m_s);
+        QVERIFY(dm.HaveValue("ZlUserInfo", "UserCode", "admin"));
+        QCOMPARE(dm.GetBillCode("SXCH", "BillCode", "SX.", QDate(2015, 11, 2)), QStringLiteral("SX.20151102-00001"));
+    }
+    applyTestServer(m_s); // the new SysSet.ini holds the default server
+    QSqlDatabase cat = openConnection(ConnectionTarget::postgres(m_s, AccountSets::ServerCatalogueName), "srvcat");
+    QVERIFY(Sql::exec(cat, "SELECT 1 FROM MultiDBTable WHERE DBName = ?", {name}).next());
+    Sql::exec(cat, "DELETE FROM MultiDBTable WHERE DBName = ?", {name});
+    cat.close();
+    cat = QSqlDatabase();
+    QSqlDatabase::removeDatabase("srvcat");
+    QSqlDatabase admin = openConnection(ConnectionTarget::postgres(m_s, "postgres"), "srvadmin");
+    Sql::run(admin, QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(name));
+    admin.close();
+    admin = QSqlDatabase();
+    QSqlDatabase::removeDatabase("srvadmin");
+}
+
+QTEST_GUILESS_MAIN(TstStartup)
+#include "tst_startup.moc"

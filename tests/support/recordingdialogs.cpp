@@ -1,0 +1,26 @@
+#include "recordingdialogs.h"
+
+void RecordingDialogs::message(Kind kind, const QString &caption, const QString &text)
+{
+    messages.append({kind, caption, text});
+}
+
+bool RecordingDialogs::askYesNo(const QString &caption, const QString &text)
+{
+    messages.append({Kind::Question, caption, text});
+    return answers.isEmpty() ? false : answers.takeFirst();
+}
+
+std::optional<QString> RecordingDialogs::inputText(const QString &caption, const QString &prompt, const QString &, bool)
+{
+    messages.append({Kind::Question, caption, prompt});
+    return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
+}
+
+QStringList RecordingDialogs::texts() const
+{
+    QStringList out;
+    for (const Message &m : messages)
+        out << m.text;
+    return out;
+}

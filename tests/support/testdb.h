@@ -1,0 +1,44 @@
+#pragma once
+
+#include "appsettings.h"
+#include "tdm.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// Backends of the data-layer tests: every test function runs once per row.
+//   void initTestCase_data() { TestDb::addBackendRows(); }
+// and at the start of a test (or in init()): TestDb db; (skips when the
+// backend is not available).
+namespace TestDb {
+void addBackendRows();
+DbKind currentBackend();
+// Server address of the throwaway PostgreSQL ("127.0.0.1:port"), empty when none.
+QString serverAddress();
+} // namespace TestDb
+
+// A fresh, seeded account set in a fresh home folder, with its data module open.
+class TestAccountSet
+{
+public:
+    explicit TestAccountSet(DbKind kind = TestDb::currentBackend());
+    ~TestAccountSet();
+
+    bool ok() const { return m_ok; }
+    Tdm &dm() { return *m_dm; }
+    AppSettings &settings() { return m_settings; }
+    ConnectionTarget target() const { return m_target; }
+    // A second, independent data module on the same account set.
+    std::unique_ptr<Tdm> openAnother();
+
+private:
+    AppSettings m_settings;
+    QTemporaryDir m_home;
+    ConnectionTarget m_target;
+    std::unique_ptr<Tdm> m_dm;
+    QString m_serverDb;
+    bool m_ok = false;
+};
+
+// Server settings pointing at the throwaway server.
+void applyTestServer(AppSettings &s);
