@@ -33,26 +33,28 @@ int IdOf(const QString &text)
     return id;
 }
 
+namespace {
+
+// Positions of the first two ")" of an identifier-and-name text; false when either is missing.
+bool twoSeparators(const QString &text, qsizetype &first, qsizetype &second)
+{
+    first = text.indexOf(QLatin1Char(')'));
+    second = first < 0 ? -1 : text.indexOf(QLatin1Char(')'), first + 1);
+    return second >= 0;
+}
+
+} // namespace
+
 QString SecondPart(const QString &text)
 {
-    const qsizetype first = text.indexOf(QLatin1Char(')'));
-    if (first < 0)
-        return {};
-    const qsizetype second = text.indexOf(QLatin1Char(')'), first + 1);
-    if (second < 0)
-        return {};
-    return text.mid(first + 1, second - first - 1);
+    qsizetype first, second;
+    return twoSeparators(text, first, second) ? text.mid(first + 1, second - first - 1) : QString();
 }
 
 QString ThirdPart(const QString &text)
 {
-    const qsizetype first = text.indexOf(QLatin1Char(')'));
-    if (first < 0)
-        return {};
-    const qsizetype second = text.indexOf(QLatin1Char(')'), first + 1);
-    if (second < 0)
-        return {};
-    return text.mid(second + 1);
+    qsizetype first, second;
+    return twoSeparators(text, first, second) ? text.mid(second + 1) : QString();
 }
 
 QString StripWhere(const QString &sql)
