@@ -8,6 +8,12 @@ AppSettings &appSettings()
     return settings;
 }
 
+CurrentUserInfo &CurrentUser()
+{
+    static CurrentUserInfo user;
+    return user;
+}
+
 namespace {
 const QString kFloat = QStringLiteral("FloatSet");
 const QString kSys = QStringLiteral("SysSet");

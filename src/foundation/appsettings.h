@@ -51,6 +51,16 @@ struct AppSettings {
 
 AppSettings &appSettings();
 
+// The operator who logged in. Only code and name are kept: the password is
+// checked against its stored hash and never held in memory.
+struct CurrentUserInfo {
+    QString code;
+    QString name;
+    bool isValid() const { return !code.isEmpty(); }
+};
+
+CurrentUserInfo &CurrentUser();
+
 namespace SysSet {
 
 // Database kind and catalogue codes read before anything else: only when the
