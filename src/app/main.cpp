@@ -6,6 +6,7 @@
 #include "qtuserdialogs.h"
 #include "startup.h"
 #include "tdm.h"
+#include "tfrmlogin.h"
 #include "userdialogs.h"
 
 #include <QApplication>
@@ -141,6 +142,14 @@ int main(int argc, char *argv[])
     }
     say(QStringLiteral("已打开账套“%1”（%2），程序目录：%3")
             .arg(s.currentDBName, s.dbType == 929 ? QStringLiteral("网络版") : QStringLiteral("单机版"), s.appPath));
-    say(QStringLiteral("登录窗口尚未完成，程序到此结束。"));
+    if (!qobject_cast<QApplication *>(app.get())) {
+        say(QStringLiteral("没有图形界面（未设置 DISPLAY），无法显示登录窗口，程序到此结束。"));
+        return 0;
+    }
+    TfrmLogin login(data);
+    login.exec();
+    if (!login.CanLogin)
+        return 0;
+    say(QStringLiteral("操作员“%1”已登录；主窗口尚未完成，程序到此结束。").arg(CurrentUser().name));
     return 0;
 }

@@ -1,0 +1,117 @@
+#include "inifile.h"
+#include "passwordhash.h"
+#include "recordingdialogs.h"
+#include "testdb.h"
+#include "tfrmgetpassword.h"
+#include "tfrmlogin.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+// The login window driven through its handlers, offscreen.
+class TstLoginWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { m_set.reset(); }
+    void defaultsToAdministrator();
+    void lastOperatorDeleted();
+    void disabledOperatorIsListed();
+    void recoveryWindow();
+
+private:
+    template<typename T> T *child(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
+    std::unique_ptr<TestAccountSet> m_set;
+};
+
+void TstLoginWindow::init()
+{
+    m_set = std::make_unique<TestAccountSet>(DbKind::Sqlite);
+    CurrentUser() = {};
+    m_set->dm().exec("INSERT INTO ZlUserInfo (UserCode, UserName, UserPassWord, UseState, UserWenTi, UserDaan) VALUES (?, ?, ?, ?, ?, ?)",
+                     {"u2", "停用者", PasswordHash::hash(""), 0, "我的生日是多少", PasswordHash::hash("0101")});
+}
+
+void TstLoginWindow::defaultsToAdministrator()
+{
+    RecordingDialogs dialogs;
+    TfrmLogin w(m_set->dm());
+    w.show();
+    QCOMPARE(child<QLineEdit>(&w, "edtCode")->text(), QStringLiteral("admin"));
+    QCOMPARE(child<QComboBox>(&w, "cbbName")->currentText(), QStringLiteral("超级管理员"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("系统登陆"));
+    // LTSALE_SCREENSHOTS=DIR keeps a picture of the window for a look by eye.
+    if (qEnvironmentVariableIsSet("LTSALE_SCREENSHOTS"))
+        w.grab().save(qEnvironmentVariable("LTSALE_SCREENSHOTS") + "/login.png");
+    child<QLineEdit>(&w, "edtPassWord")->setText("wrong");
+    w.btnLoginClick();
+    QCOMPARE(dialogs.texts(), QStringList{"登陆失败，验证用户和密码错误，请重新输入您的密码。"});
+    QCOMPARE(dialogs.messages.last().caption, QStringLiteral("提示"));
+    QVERIFY(!w.CanLogin);
+    QVERIFY(child<QLineEdit>(&w, "edtPassWord")->text().isEmpty());
+    w.btnLoginClick();
+    QVERIFY(w.CanLogin);
+    QCOMPARE(CurrentUser().code, QStringLiteral("admin"));
+    QCOMPARE(IniFile(m_set->settings().sysSetPath()).readString("SysSet", "LastLoginUser"), QStringLiteral("admin"));
+}
+
+void TstLoginWindow::lastOperatorDeleted()
+{
+    RecordingDialogs dialogs;
+    m_set->settings().ifLogin = 1;
+    m_set->settings().lastLoginUser = QStringLiteral("gone");
+    TfrmLogin w(m_set->dm());
+    w.show();
+    QVERIFY(child<QComboBox>(&w, "cbbName")->currentText().isEmpty());
+    w.btnLoginClick();
+    QCOMPARE(dialogs.lastText(), QStringLiteral("用户名称不能为空。"));
+    // Choosing a name fixes it.
+    auto *names = child<QComboBox>(&w, "cbbName");
+    names->setCurrentIndex(names->findText(QStringLiteral("超级管理员")));
+    w.cbbNameSelect();
+    QCOMPARE(child<QLineEdit>(&w, "edtCode")->text(), QStringLiteral("admin"));
+    w.btnLoginClick();
+    QVERIFY(w.CanLogin);
+}
+
+void TstLoginWindow::disabledOperatorIsListed()
+{
+    RecordingDialogs dialogs;
+    TfrmLogin w(m_set->dm());
+    w.show();
+    auto *names = child<QComboBox>(&w, "cbbName");
+    w.fillNames();
+    QVERIFY(names->findText(QStringLiteral("停用者")) >= 0);
+    names->setCurrentIndex(names->findText(QStringLiteral("停用者")));
+    w.cbbNameSelect();
+    w.btnLoginClick();
+    QCOMPARE(dialogs.lastText(), QStringLiteral("该用户已经被停用，请您联系管理员开通用户。"));
+    QVERIFY(!w.CanLogin);
+}
+
+void TstLoginWindow::recoveryWindow()
+{
+    RecordingDialogs dialogs;
+    TfrmGetPassWord w(m_set->dm());
+    w.show();
+    child<QLineEdit>(&w, "edtUserCode")->setText("admin");
+    w.edtUserCodeExit();
+    w.btnOKClick();
+    QCOMPARE(dialogs.lastText(), QStringLiteral("请输入密码提示问题。"));
+    child<QLineEdit>(&w, "edtUserCode")->setText("u2");
+    w.edtUserCodeExit();
+    QCOMPARE(child<QLineEdit>(&w, "edtWen")->text(), QStringLiteral("我的生日是多少"));
+    child<QLineEdit>(&w, "edtTi")->setText("0101");
+    child<QLineEdit>(&w, "edtNewPWD")->setText("abc");
+    child<QLineEdit>(&w, "edtNewPWD2")->setText("abc");
+    w.btnOKClick();
+    QCOMPARE(dialogs.messages.last().caption, QStringLiteral("友情提示"));
+    QVERIFY(PasswordHash::verify(m_set->dm().scalar("SELECT UserPassWord FROM ZlUserInfo WHERE UserCode='u2'").toString(), "abc"));
+    for (const QString &t : dialogs.texts())
+        QVERIFY(!t.contains(QStringLiteral("$argon2")));
+}
+
+QTEST_MAIN(TstLoginWindow)
+#include "tst_loginwindow.moc"
