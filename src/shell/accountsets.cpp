@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace {
 
 // A connection that is removed again when it goes out of scope.
@@ -186,6 +188,121 @@ void createServerSet(const AppSettings &s, const QString &name, const QString &p
         Sql::run(admin.db(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoteIdentifier(n)));
         throw;
     }
+}
+
+QList<CatalogueRow> listCatalogue(const AppSettings &s)
+{
+    QList<CatalogueRow> rows;
+    std::unique_ptr<ScopedConnection> catalogue;
+    if (s.dbType == 929) {
+        try {
+            catalogue = std::make_unique<ScopedConnection>(serverTarget(s, ServerCatalogueName), QStringLiteral("catalogue"));
+        } catch (const LtError &e) {
+            throw LtError(QStringLiteral("连接到远程服务器失败，请正确配置服务器信息。") + e.message());
+        }
+    } else {
+        if (!QFileInfo::exists(catalogueFile(s)))
+            throw LtError(QStringLiteral("账套管理文件不存在，不能启动应用程序！请您与软件开发商联系") + SupplierWeb
+                          + QStringLiteral("。"));
+        try {
+            catalogue = std::make_unique<ScopedConnection>(ConnectionTarget::sqlite(catalogueFile(s)), QStringLiteral("catalogue"));
+        } catch (const LtError &e) {
+            throw LtError(QStringLiteral("连接失败：") + e.message());
+        }
+    }
+    QSqlQuery q = Sql::exec(catalogue->db(), QStringLiteral("SELECT DBName, DBData, DBNote FROM MultiDBTable ORDER BY DBData, DBName"));
+    while (q.next())
+        rows << CatalogueRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    return rows;
+}
+
+Answer checkChoice(const AppSettings &s, int rowCount, const QString &name)
+{
+    if (rowCount == 0)
+        return {Answer::Error, QStringLiteral("当前没有账套信息，不能进入系统。")};
+    if (name.trimmed().isEmpty())
+        return {Answer::Warning, QStringLiteral("请选择一个账套。")};
+    if (s.dbType != 929 && (!checkName(name).isEmpty() || !QFileInfo::exists(setFile(s, name))))
+        return {Answer::Error, QStringLiteral("当前选中的账套文件不存在。")};
+    return {};
+}
+
+Answer addSet(const AppSettings &s, const QString &name, const QString &password, const QString &note)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty())
+        return {Answer::Warning, QStringLiteral("请输入账套名称！")};
+    if (n.toUpper() == QLatin1String("LTSALE.MDB") || n.compare(TemplateName, Qt::CaseInsensitive) == 0)
+        return {Answer::Warning, QStringLiteral("系统演示账套，不能建立，请重新输入。")};
+    const QString problem = checkName(n);
+    if (!problem.isEmpty())
+        return {Answer::Warning, problem};
+    if (QFileInfo::exists(setFile(s, n)))
+        return {Answer::Warning, QStringLiteral("该账套文件已存在，请重新输入。")};
+    try {
+        createSqliteSet(s, n, password, note);
+    } catch (const LtError &e) {
+        return {Answer::Error, e.message().startsWith(QStringLiteral("建立账套失败。")) ? e.message()
+                                                                                 : QStringLiteral("建立账套失败。") + e.message()};
+    }
+    return {Answer::Info, QStringLiteral("建立账套成功。")};
+}
+
+namespace {
+
+bool setPasswordMatches(const QSqlDatabase &catalogue, const QString &name, const QString &password)
+{
+    QSqlQuery q = Sql::exec(catalogue, QStringLiteral("SELECT DBPwd FROM MultiDBTable WHERE DBName = ?"), {name.trimmed()});
+    return q.next() && PasswordHash::verify(q.value(0).toString(), password.trimmed());
+}
+
+} // namespace
+
+Answer deleteSet(const AppSettings &s, int rowCount, const QString &name, const QString &password)
+{
+    if (rowCount == 0)
+        return {Answer::Warning, QStringLiteral("当前没有账套信息。")};
+    if (name.trimmed().isEmpty())
+        return {Answer::Warning, QStringLiteral("请在列表中选择一个账套。")};
+    if (!checkName(name).isEmpty() || !QFileInfo::exists(setFile(s, name)))
+        return {Answer::Error, QStringLiteral("当前选中的账套文件不存在，删除失败。")};
+    try {
+        ScopedConnection catalogue(ConnectionTarget::sqlite(catalogueFile(s)), QStringLiteral("catalogue"));
+        if (!setPasswordMatches(catalogue.db(), name, password))
+            return {Answer::Warning, QStringLiteral("您提供的账套密码不正确，不能删除。")};
+        const QString file = setFile(s, name);
+        if (!QFile::remove(file))
+            return {Answer::Error, QStringLiteral("删除账套失败。")};
+        QFile::remove(file + QStringLiteral("-wal"));
+        QFile::remove(file + QStringLiteral("-shm"));
+        Sql::exec(catalogue.db(), QStringLiteral("DELETE FROM MultiDBTable WHERE DBName = ?"), {name.trimmed()});
+    } catch (const LtError &e) {
+        return {Answer::Error, QStringLiteral("删除账套发生错误:") + e.message()};
+    }
+    return {Answer::Info, QStringLiteral("该账套已删除。")};
+}
+
+Answer changeSetPassword(const AppSettings &s, int rowCount, const QString &name, const QString &oldPassword,
+                         const QString &newPassword, const QString &newPassword2)
+{
+    if (rowCount == 0)
+        return {Answer::Warning, QStringLiteral("当前没有账套信息。")};
+    if (name.trimmed().isEmpty())
+        return {Answer::Warning, QStringLiteral("请选择一个账套。")};
+    if (!checkName(name).isEmpty() || !QFileInfo::exists(setFile(s, name)))
+        return {Answer::Error, QStringLiteral("当前选中的账套文件不存在。")};
+    if (newPassword.trimmed() != newPassword2.trimmed())
+        return {Answer::Warning, QStringLiteral("两次输入的新密码不一致，请重新输入。")};
+    try {
+        ScopedConnection catalogue(ConnectionTarget::sqlite(catalogueFile(s)), QStringLiteral("catalogue"));
+        if (!setPasswordMatches(catalogue.db(), name, oldPassword))
+            return {Answer::Warning, QStringLiteral("输入的账套旧密码不正确，请重试。")};
+        Sql::exec(catalogue.db(), QStringLiteral("UPDATE MultiDBTable SET DBPwd = ? WHERE DBName = ?"),
+                  {PasswordHash::hash(newPassword.trimmed()), name.trimmed()});
+    } catch (const LtError &e) {
+        return {Answer::Error, QStringLiteral("修改失败：") + e.message()};
+    }
+    return {Answer::Info, QStringLiteral("该账套的新密码修改成功，请记住新密码。")};
 }
 
 } // namespace AccountSets

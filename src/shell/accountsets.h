@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 
+#include <QList>
 #include <QString>
 
 // Account sets: the catalogue of sets and the sets themselves, on SQLite files
@@ -32,5 +33,31 @@ void createSqliteSet(const AppSettings &s, const QString &name, const QString &p
 // account-set database with its tables, seed rows and catalogue row.
 void createServerCatalogue(const AppSettings &s);
 void createServerSet(const AppSettings &s, const QString &name, const QString &password, const QString &note);
+
+// The catalogue as the selection dialog lists it.
+struct CatalogueRow {
+    QString name;
+    QString created; // "建日时间"
+    QString note;
+};
+// Reads the catalogue of the database kind in use; throws LtError with the
+// message that ends the start-up when the catalogue cannot be reached.
+QList<CatalogueRow> listCatalogue(const AppSettings &s);
+
+// Result of an action of the selection dialog: the message and how it is shown.
+struct Answer {
+    enum Kind { Done, Info, Warning, Error };
+    Kind kind = Done;
+    QString message;
+};
+
+// "登陆当前账套": the checks before the chosen set is used.
+Answer checkChoice(const AppSettings &s, int rowCount, const QString &name);
+// "建立新的账套" confirmed in the new-set dialog.
+Answer addSet(const AppSettings &s, const QString &name, const QString &password, const QString &note);
+// Deleting a set needs its password; the file goes first, then its catalogue row.
+Answer deleteSet(const AppSettings &s, int rowCount, const QString &name, const QString &password);
+Answer changeSetPassword(const AppSettings &s, int rowCount, const QString &name, const QString &oldPassword,
+                         const QString &newPassword, const QString &newPassword2);
 
 } // namespace AccountSets

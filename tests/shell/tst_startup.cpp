@@ -23,6 +23,7 @@ private slots:
     void accountSetNames();
     void newSetAndCatalogueFailure();
     void exitBackup();
+    void selectionDialogActions();
     void homeFolder();
     void serverAccountSet();
 
@@ -191,6 +192,54 @@ void TstStartup::exitBackup()
     m_s.dbType = 929;
     QVERIFY(!Startup::backupOnExit(dm, m_s, now.addSecs(1)));
     QCOMPARE(dialogs.messages.size(), 1);
+}
+
+void TstStartup::selectionDialogActions()
+{
+    using A = AccountSets::Answer;
+    AccountSets::ensureLocalFiles(m_s);
+    QCOMPARE(AccountSets::listCatalogue(m_s).size(), 1);
+
+    QCOMPARE(AccountSets::addSet(m_s, " ", "", "").message, QStringLiteral("请输入账套名称！"));
+    QCOMPARE(AccountSets::addSet(m_s, "ltsale.mdb", "", "").message, QStringLiteral("系统演示账套，不能建立，请重新输入。"));
+    QCOMPARE(AccountSets::addSet(m_s, "默认账套", "", "").message, QStringLiteral("该账套文件已存在，请重新输入。"));
+    QCOMPARE(AccountSets::addSet(m_s, "a/b", "", "").kind, A::Warning);
+    const A added = AccountSets::addSet(m_s, " 分店 ", "", "二号");
+    QCOMPARE(added.kind, A::Info);
+    QCOMPARE(added.message, QStringLiteral("建立账套成功。"));
+    const QList<AccountSets::CatalogueRow> rows = AccountSets::listCatalogue(m_s);
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(!rows.last().created.isEmpty());
+
+    QCOMPARE(AccountSets::checkChoice(m_s, 0, "x").message, QStringLiteral("当前没有账套信息，不能进入系统。"));
+    QCOMPARE(AccountSets::checkChoice(m_s, 2, " ").message, QStringLiteral("请选择一个账套。"));
+    QCOMPARE(AccountSets::checkChoice(m_s, 2, "分店").kind, A::Done);
+
+    // Created with an empty password: the default password deletes it; a wrong one does not.
+    QCOMPARE(AccountSets::deleteSet(m_s, 2, "分店", "bad").message, QStringLiteral("您提供的账套密码不正确，不能删除。"));
+    QCOMPARE(AccountSets::changeSetPassword(m_s, 2, "分店", "qz-r.kvw", "n1", "n2").message,
+             QStringLiteral("两次输入的新密码不一致，请重新输入。"));
+    QCOMPARE(AccountSets::changeSetPassword(m_s, 2, "分店", "bad", "n1", "n1").message,
+             QStringLiteral("输入的账套旧密码不正确，请重试。"));
+    QCOMPARE(AccountSets::changeSetPassword(m_s, 2, "分店", "qz-r.kvw", "n1", "n1").kind, A::Info);
+    QCOMPARE(AccountSets::deleteSet(m_s, 2, "分店", "qz-r.kvw").kind, A::Warning);
+    QCOMPARE(AccountSets::deleteSet(m_s, 2, "分店", "n1").message, QStringLiteral("该账套已删除。"));
+    QVERIFY(!QFile::exists(m_s.dataDir() + "分店.db"));
+    QCOMPARE(AccountSets::listCatalogue(m_s).size(), 1);
+
+    // A row whose file was removed by hand.
+    QVERIFY(QFile::remove(AccountSets::setFile(m_s, "默认账套")));
+    QCOMPARE(AccountSets::checkChoice(m_s, 1, "默认账套").message, QStringLiteral("当前选中的账套文件不存在。"));
+    QCOMPARE(AccountSets::deleteSet(m_s, 1, "默认账套", "qz-r.kvw").message, QStringLiteral("当前选中的账套文件不存在，删除失败。"));
+    QCOMPARE(AccountSets::checkChoice(m_s, 1, "../默认账套").kind, A::Error);
+
+    QFile::remove(AccountSets::catalogueFile(m_s));
+    try {
+        AccountSets::listCatalogue(m_s);
+        QFAIL("missing catalogue accepted");
+    } catch (const LtError &e) {
+        QVERIFY(e.message().startsWith(QStringLiteral("账套管理文件不存在，不能启动应用程序！")));
+    }
 }
 
 void TstStartup::homeFolder()
