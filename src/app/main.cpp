@@ -7,6 +7,7 @@
 #include "startup.h"
 #include "tdm.h"
 #include "tfrmlogin.h"
+#include "tfrmselectdb.h"
 #include "userdialogs.h"
 
 #include <QApplication>
@@ -126,8 +127,23 @@ int main(int argc, char *argv[])
     if (args.isSet(QStringLiteral("set"))) {
         s.currentDBName = args.value(QStringLiteral("set")).trimmed();
     } else if (s.multiDB == 929) {
-        ShowWarning(QStringLiteral("账套选择窗口尚未完成，请用 --set 名称 指定要打开的账套。"));
-        return 1;
+        if (!qobject_cast<QApplication *>(app.get())) {
+            ShowWarning(QStringLiteral("没有图形界面时请用 --set 名称 指定要打开的账套。"));
+            return 1;
+        }
+        try {
+            if (s.dbType == 326)
+                AccountSets::ensureLocalFiles(s);
+        } catch (const LtError &e) {
+            ShowError(e.message());
+            return 1;
+        }
+        TfrmSelectDB select(s);
+        if (!select.isReady())
+            return 1;
+        select.exec();
+        if (!select.CanLogin)
+            return 0;
     } else {
         s.currentDBName = QStringLiteral("默认账套");
     }

@@ -4,9 +4,16 @@
 #include "testdb.h"
 #include "tfrmgetpassword.h"
 #include "tfrmlogin.h"
+#include "tfrmselectdb.h"
+#include "accountsets.h"
+#include "startup.h"
+
+#include <QPlainTextEdit>
+#include <QTableWidget>
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The login window driven through its handlers, offscreen.
@@ -20,6 +27,7 @@ private slots:
     void lastOperatorDeleted();
     void disabledOperatorIsListed();
     void recoveryWindow();
+    void accountSetWindow();
 
 private:
     template<typename T> T *child(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
@@ -111,6 +119,48 @@ void TstLoginWindow::recoveryWindow()
     QVERIFY(PasswordHash::verify(m_set->dm().scalar("SELECT UserPassWord FROM ZlUserInfo WHERE UserCode='u2'").toString(), "abc"));
     for (const QString &t : dialogs.texts())
         QVERIFY(!t.contains(QStringLiteral("$argon2")));
+}
+
+void TstLoginWindow::accountSetWindow()
+{
+    RecordingDialogs dialogs;
+    QTemporaryDir home;
+    AppSettings s;
+    Startup::prepareHome(s, home.path());
+    Startup::readKind(s);
+    AccountSets::ensureLocalFiles(s);
+    TfrmSelectDB w(s);
+    QVERIFY(w.isReady());
+    auto *grid = child<QTableWidget>(&w, "DBGrid1");
+    QCOMPARE(grid->rowCount(), 1);
+
+    {
+        TfrmAddDB add(s, &w);
+        child<QLineEdit>(&add, "edtName")->setText("默认账套");
+        add.btnOKClick();
+        QCOMPARE(dialogs.lastText(), QStringLiteral("该账套文件已存在，请重新输入。"));
+        child<QLineEdit>(&add, "edtName")->setText("分店");
+        child<QPlainTextEdit>(&add, "mmNote")->setPlainText("二号店");
+        add.btnOKClick();
+        QCOMPARE(dialogs.lastText(), QStringLiteral("建立账套成功。"));
+    }
+    w.loadList();
+    QCOMPARE(grid->rowCount(), 2);
+    if (qEnvironmentVariableIsSet("LTSALE_SCREENSHOTS"))
+        w.grab().save(qEnvironmentVariable("LTSALE_SCREENSHOTS") + "/selectdb.png");
+
+    // Delete: confirm, then the default password.
+    grid->setCurrentCell(grid->findItems(QStringLiteral("分店"), Qt::MatchExactly).first()->row(), 0);
+    dialogs.answers = {true};
+    dialogs.inputs = {QStringLiteral("qz-r.kvw")};
+    w.btnDelClick();
+    QCOMPARE(dialogs.lastText(), QStringLiteral("该账套已删除。"));
+    QCOMPARE(grid->rowCount(), 1);
+
+    grid->setCurrentCell(0, 0);
+    w.btnInClick();
+    QVERIFY(w.CanLogin);
+    QCOMPARE(s.currentDBName, QStringLiteral("默认账套"));
 }
 
 QTEST_MAIN(TstLoginWindow)
