@@ -9,6 +9,8 @@ struct GridColumnLayout {
     QString field;
     int width = 100;
     bool visible = true;
+
+    bool operator==(const GridColumnLayout &) const = default;
 };
 
 namespace GridLayoutFile {

@@ -34,6 +34,11 @@ std::optional<QString> ConsoleUserDialogs::inputText(const QString &, const QStr
     return std::nullopt;
 }
 
+std::optional<QString> ConsoleUserDialogs::saveFileName(const QString &, const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
 void ShowInfo(const QString &text)
 {
     userDialogs().message(UserDialogs::Kind::Info, Captions::Info, text);

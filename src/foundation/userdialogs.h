@@ -18,6 +18,10 @@ public:
     // Input box; nullopt when cancelled. `password` masks what is typed.
     virtual std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                              const QString &initial = {}, bool password = false) = 0;
+    // Save dialog asking for a file name; nullopt when cancelled. `filter` as Qt writes
+    // it ("Excel文件类型 (*.xlsx)"). The dialog never offers to overwrite: callers check.
+    virtual std::optional<QString> saveFileName(const QString &caption, const QString &dir,
+                                                const QString &filter) = 0;
 };
 
 // The active implementation; the program starts with the console one.
@@ -33,6 +37,7 @@ public:
     bool askYesNo(const QString &caption, const QString &text) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                      const QString &initial, bool password) override;
+    std::optional<QString> saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
 };
 
 // The four message boxes of the program, each with its fixed caption.

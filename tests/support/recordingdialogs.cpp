@@ -17,6 +17,12 @@ std::optional<QString> RecordingDialogs::inputText(const QString &caption, const
     return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
 }
 
+std::optional<QString> RecordingDialogs::saveFileName(const QString &caption, const QString &, const QString &filter)
+{
+    messages.append({Kind::Question, caption, filter});
+    return fileNames.isEmpty() ? std::nullopt : fileNames.takeFirst();
+}
+
 QStringList RecordingDialogs::texts() const
 {
     QStringList out;

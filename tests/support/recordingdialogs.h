@@ -23,10 +23,12 @@ public:
     bool askYesNo(const QString &caption, const QString &text) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &initial,
                                      bool password) override;
+    std::optional<QString> saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
 
     QList<Message> messages;
     QList<bool> answers;                     // next answers to AskYesNo; No when empty
     QList<std::optional<QString>> inputs;    // next answers to input boxes; cancel when empty
+    QList<std::optional<QString>> fileNames; // next answers to save dialogs; cancel when empty
 
     QStringList texts() const;
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }

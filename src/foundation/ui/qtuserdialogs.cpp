@@ -1,6 +1,7 @@
 #include "qtuserdialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,4 +29,14 @@ std::optional<QString> QtUserDialogs::inputText(const QString &caption, const QS
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> QtUserDialogs::saveFileName(const QString &caption, const QString &dir, const QString &filter)
+{
+    // Existing files are refused by the caller with its own message, so the dialog must not ask.
+    const QString name = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter, nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
 }

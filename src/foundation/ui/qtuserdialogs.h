@@ -10,4 +10,5 @@ public:
     bool askYesNo(const QString &caption, const QString &text) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                      const QString &initial, bool password) override;
+    std::optional<QString> saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
 };

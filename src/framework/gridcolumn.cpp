@@ -1,0 +1,140 @@
+#include "gridcolumn.h"
+
+#include "appsettings.h"
+#include "common.h"
+#include "money.h"
+#include "sql.h"
+
+bool GridColumn::isNumber() const
+{
+    switch (kind) {
+    case ColumnKind::Integer:
+    case ColumnKind::Money:
+    case ColumnKind::Price:
+    case ColumnKind::Count:
+        return true;
+    default:
+        return false;
+    }
+}
+
+DisplayMasks DisplayMasks::of(const AppSettings &settings)
+{
+    return { settings.priceSet, settings.countSet, settings.moneySet };
+}
+
+QString DisplayMasks::maskFor(ColumnKind kind) const
+{
+    switch (kind) {
+    case ColumnKind::Money:
+        return money;
+    case ColumnKind::Price:
+        return price;
+    case ColumnKind::Count:
+        return count;
+    case ColumnKind::Integer:
+        return QStringLiteral("0");
+    default:
+        return {};
+    }
+}
+
+namespace GridValues {
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("是") : QStringLiteral("否");
+}
+
+QString display(const GridColumn &column, const QVariant &value, const DisplayMasks &masks)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (column.kind) {
+    case ColumnKind::Text:
+        return value.toString();
+    case ColumnKind::Integer:
+    case ColumnKind::Money:
+    case ColumnKind::Price:
+    case ColumnKind::Count:
+        return Money::fromVariant(value).format(masks.maskFor(column.kind));
+    case ColumnKind::Date: {
+        const QDateTime dt = Sql::toDateTime(value);
+        return dt.isValid() ? dt.toString(Formats::Date) : value.toString();
+    }
+    case ColumnKind::DateTime: {
+        const QDateTime dt = Sql::toDateTime(value);
+        return dt.isValid() ? dt.toString(Formats::DateTime) : value.toString();
+    }
+    case ColumnKind::Bool:
+        return boolText(Sql::toBool(value));
+    }
+    return value.toString();
+}
+
+} // namespace GridValues
+
+void markSummed(GridColumns &columns, const QString &captionList)
+{
+    const QStringList captions = captionList.split(QLatin1Char(','));
+    for (GridColumn &c : columns) {
+        for (const QString &caption : captions) {
+            if (c.caption.compare(caption, Qt::CaseInsensitive) == 0)
+                c.summed = true;
+        }
+    }
+}
+
+QList<GridColumnLayout> arrangeColumns(const GridColumns &columns, const QList<GridColumnLayout> &saved)
+{
+    QList<GridColumnLayout> out;
+    QList<bool> placed(columns.size(), false);
+    for (const GridColumnLayout &s : saved) {
+        for (int i = 0; i < columns.size(); ++i) {
+            if (!placed[i] && columns[i].field.compare(s.field, Qt::CaseInsensitive) == 0) {
+                placed[i] = true;
+                out << GridColumnLayout { columns[i].field, s.width > 0 ? s.width : 100, s.visible };
+                break;
+            }
+        }
+    }
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!placed[i])
+            out << GridColumnLayout { columns[i].field, 100, columns[i].visible };
+    }
+    return out;
+}
+
+int gbkLength(const QString &text)
+{
+    int bytes = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            ++bytes;
+        } else if (!c.isLowSurrogate()) {
+            // Double-byte in GBK; anything outside it is counted as wide as well.
+            bytes += 2;
+        }
+    }
+    return bytes;
+}
+
+QList<int> autoFitWidths(const QStringList &captions, const QList<bool> &nullOnCurrentRow,
+    const std::function<bool(QStringList &texts)> &rows)
+{
+    QList<int> widths;
+    for (int c = 0; c < captions.size(); ++c)
+        widths << (nullOnCurrentRow.value(c, false) ? 10 : gbkLength(captions[c]));
+    QStringList texts;
+    while (rows(texts)) {
+        for (int c = 0; c < widths.size() && c < texts.size(); ++c) {
+            const QString t = texts[c].trimmed();
+            if (!t.isEmpty())
+                widths[c] = std::max(widths[c], gbkLength(t));
+        }
+        texts.clear();
+    }
+    for (int &w : widths)
+        w += 5;
+    return widths;
+}

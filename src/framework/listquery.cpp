@@ -1,0 +1,101 @@
+#include "listquery.h"
+
+#include "sql.h"
+
+namespace {
+
+// Wrapping the page's query lets ORDER BY and the sums name computed columns by their
+// alias, and keeps the page's GROUP BY intact.
+QString wrapped(const ListQuery &query)
+{
+    return QStringLiteral("(") + query.innerSql() + QStringLiteral(") lq");
+}
+
+QString fieldList(const QStringList &fields)
+{
+    QStringList out;
+    for (const QString &f : fields)
+        out << QStringLiteral("lq.") + Condition::checkedColumn(f);
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString ListQuery::innerSql() const
+{
+    Condition all = own;
+    all.andWhere(filter);
+    return select.trimmed() + all.whereClause()
+        + (tail.trimmed().isEmpty() ? QString() : QLatin1Char(' ') + tail.trimmed());
+}
+
+QVariantList ListQuery::values() const
+{
+    Condition all = own;
+    all.andWhere(filter);
+    return all.values;
+}
+
+namespace ListSql {
+
+QString rows(const ListQuery &query, const QStringList &fields, const ListOrder &order)
+{
+    QString sql = QStringLiteral("SELECT ") + fieldList(fields) + QStringLiteral(" FROM ") + wrapped(query);
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY lq.") + Condition::checkedColumn(order.field)
+            + (order.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    return sql;
+}
+
+QString sums(const ListQuery &query, const QStringList &fields)
+{
+    QStringList parts;
+    for (const QString &f : fields)
+        parts << QStringLiteral("SUM(ROUND(lq.%1 * 10000))").arg(Condition::checkedColumn(f));
+    return QStringLiteral("SELECT ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + wrapped(query);
+}
+
+QString count(const ListQuery &query)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM ") + wrapped(query);
+}
+
+QMap<QString, Money> footerSums(const QSqlDatabase &db, const ListQuery &query, const QStringList &fields)
+{
+    QMap<QString, Money> out;
+    if (fields.isEmpty())
+        return out;
+    QSqlQuery q = Sql::exec(db, sums(query, fields), query.values());
+    const bool any = q.next();
+    for (int i = 0; i < fields.size(); ++i) {
+        // Whole ten-thousandths come back as an integer, a numeric or a double with no fraction.
+        const Money units = any ? Money::fromVariant(q.value(i)).rounded(0) : Money();
+        out.insert(fields[i], Money::fromUnits(units.units() / Money::Scale));
+    }
+    return out;
+}
+
+} // namespace ListSql
+
+namespace CaleFieldSql {
+
+namespace {
+QString col(const QString &alias, const char *name)
+{
+    return (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + QString::fromLatin1(name);
+}
+} // namespace
+
+QString YMoney(const QString &alias)
+{
+    return QStringLiteral("(COALESCE(%1, 0) - COALESCE(%2, 0))")
+        .arg(col(alias, "BillMoney"), col(alias, "NotGetMoney"));
+}
+
+QString NoPay(const QString &alias)
+{
+    return QStringLiteral("(COALESCE(%1, 0) - COALESCE(%2, 0) - COALESCE(%3, 0))")
+        .arg(col(alias, "BillMoney"), col(alias, "NotGetMoney"), col(alias, "GetedMoney"));
+}
+
+} // namespace CaleFieldSql

@@ -1,0 +1,120 @@
+#include "tfrmbasebaseinfoleftmanager.h"
+
+#include "fieldcombobox.h"
+#include "tdm.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TfrmBaseBaseInfoLeftManager::TfrmBaseBaseInfoLeftManager(
+    Tdm &dm, const QString &formName, const QString &caption, QWidget *parent)
+    : TfrmBaseBaseInfoNotLeftManager(dm, formName, caption, parent)
+{
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(32);
+    Label1 = new QLabel(QStringLiteral("查询字段 "), Panel2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cbbField = new FieldComboBox(Panel2);
+    cbbField->setObjectName(QStringLiteral("cbbField"));
+    cbbField->setFixedWidth(130);
+    lblKey = new QLabel(QStringLiteral("查询内容"), Panel2);
+    edtKey = new QLineEdit(Panel2);
+    edtKey->setObjectName(QStringLiteral("edtKey"));
+    edtKey->setFixedWidth(160);
+    lblKey->setBuddy(edtKey);
+    cbxLike = new QCheckBox(QStringLiteral("精确查询"), Panel2);
+    cbxLike->setObjectName(QStringLiteral("cbxLike"));
+    btnSearch = new QPushButton(QStringLiteral("查找(&S)"), Panel2);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    auto *bar = new QHBoxLayout(Panel2);
+    bar->setContentsMargins(6, 2, 6, 2);
+    bar->addWidget(Label1);
+    bar->addWidget(cbbField);
+    bar->addSpacing(8);
+    bar->addWidget(lblKey);
+    bar->addWidget(edtKey);
+    bar->addSpacing(8);
+    bar->addWidget(cbxLike);
+    bar->addWidget(btnSearch);
+    bar->addStretch();
+
+    tvClass = new QTreeWidget(this);
+    tvClass->setObjectName(QStringLiteral("tvClass"));
+    tvClass->setHeaderHidden(true);
+    tvClass->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rootClass = new QTreeWidgetItem(tvClass, { QStringLiteral("所有类别") });
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(QStringLiteral("刷新类别"))->setObjectName(QStringLiteral("N16"));
+    tvClass->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tvClass, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &pos) { PopupMenu1->popup(tvClass->viewport()->mapToGlobal(pos)); });
+
+    BaseLeft = new QSplitter(Qt::Horizontal, this);
+    BaseLeft->setObjectName(QStringLiteral("BaseLeft"));
+    m_root->removeWidget(Panel1);
+    BaseLeft->addWidget(tvClass);
+    BaseLeft->addWidget(Panel1);
+    BaseLeft->setStretchFactor(1, 1);
+    BaseLeft->setSizes({ 209, 800 });
+    m_root->addWidget(Panel2);
+    m_root->addWidget(BaseLeft, 1);
+
+    connect(cbbField, &FieldComboBox::aboutToShowPopup, this, [this] {
+        cbbField->clearFields();
+        FillQueryField();
+    });
+    connect(cbbField, &FieldComboBox::enterPressed, this, [this] { edtKey->setFocus(Qt::TabFocusReason); });
+    connect(btnSearch, &QPushButton::clicked, this, &TfrmBaseBaseInfoLeftManager::btnSearchClick);
+    edtKey->installEventFilter(this);
+}
+
+bool TfrmBaseBaseInfoLeftManager::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the search box searches instead of moving on.
+    if (watched == edtKey && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            btnSearchClick();
+            return true;
+        }
+    }
+    return TfrmBaseBaseInfoNotLeftManager::eventFilter(watched, event);
+}
+
+void TfrmBaseBaseInfoLeftManager::FillQueryField()
+{
+    for (const SearchField &f : m_searchFields)
+        cbbField->addField(f);
+}
+
+void TfrmBaseBaseInfoLeftManager::btnSearchClick()
+{
+    const SearchField *field = cbbField->currentField();
+    if (!field) {
+        showSearchMessage(SearchMessages::ChooseFieldTitle, SearchMessages::ChooseField);
+        cbbField->showPopup();
+        return;
+    }
+    const SearchField chosen = *field;
+    guarded([&] { QueryRecord(chosen, edtKey->text().trimmed(), cbxLike->isChecked()); });
+}
+
+void TfrmBaseBaseInfoLeftManager::QueryRecord(const SearchField &field, const QString &value, bool exact)
+{
+    const SearchCondition c = fieldCondition(dm().dialect(), field, value, exact);
+    if (!c.ok()) {
+        showSearchMessage(c.errorTitle, c.error);
+        return;
+    }
+    RefreshRecord(c.condition);
+}

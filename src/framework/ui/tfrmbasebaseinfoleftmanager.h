@@ -1,0 +1,51 @@
+#pragma once
+
+#include "fieldsearch.h"
+#include "tfrmbasebaseinfomanager.h"
+
+class FieldComboBox;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Master-data list with a class tree at the left and a field search bar on top
+// (goods, customers and suppliers, employees).
+class TfrmBaseBaseInfoLeftManager : public TfrmBaseBaseInfoNotLeftManager
+{
+    Q_OBJECT
+public:
+    TfrmBaseBaseInfoLeftManager(Tdm &dm, const QString &formName, const QString &caption, QWidget *parent = nullptr);
+
+    // Fills cbbField (already cleared): by default one item per declared search field.
+    virtual void FillQueryField();
+    // Builds the condition of one field and refreshes; a bad value shows its message
+    // and leaves the list as it is.
+    virtual void QueryRecord(const SearchField &field, const QString &value, bool exact);
+
+    QWidget *Panel2;
+    QLabel *Label1;
+    FieldComboBox *cbbField;
+    QLabel *lblKey;
+    QLineEdit *edtKey;
+    QCheckBox *cbxLike;
+    QPushButton *btnSearch;
+    QTreeWidget *tvClass;
+    QTreeWidgetItem *rootClass;
+    QSplitter *BaseLeft;
+    QMenu *PopupMenu1;
+
+public slots:
+    void btnSearchClick();
+
+protected:
+    void setSearchFields(const SearchFields &fields) { m_searchFields = fields; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    SearchFields m_searchFields;
+};

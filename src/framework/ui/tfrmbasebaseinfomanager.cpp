@@ -1,0 +1,77 @@
+#include "tfrmbasebaseinfomanager.h"
+
+#include "ltgrid.h"
+
+#include <QToolButton>
+
+TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(
+    Tdm &dm, const QString &formName, const QString &caption, QWidget *parent)
+    : TfrmBaseManager(dm, formName, caption, parent)
+{
+    btnAdd = addButton(
+        QStringLiteral("btnAdd"), QStringLiteral("      新增      "), 0, QStringLiteral("打开新增记录窗体"));
+    btnMod = addButton(QStringLiteral("btnMod"), QStringLiteral("修改"), 1, QStringLiteral("打开修改当前记录的窗体"));
+    btnDel = addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), 2, QStringLiteral("删除记录选中的记录"));
+    btnView = addButton(QStringLiteral("btnView"), QStringLiteral("查看"), 3, QStringLiteral("打开查看当前记录的窗体"));
+    btnRefresh = addButton(QStringLiteral("btnRefresh"), QStringLiteral("刷新"), 4, QStringLiteral("刷新当前数据列表"));
+    btnExcel = addButton(QStringLiteral("btnExcel"), QStringLiteral("导出"), 5,
+        QStringLiteral("把当前数据列表中的所有记录导出到EXCEL文件"));
+    btnPrint = addButton(
+        QStringLiteral("btnPrint"), QStringLiteral("打印"), 6, QStringLiteral("打印当前数据列表中的所有记录"));
+    btnFirst = addButton(QStringLiteral("btnFirst"), QStringLiteral("首笔"), 10, QStringLiteral("定位到第一条记录"));
+    btnUp = addButton(QStringLiteral("btnUp"), QStringLiteral("上笔"), 11, QStringLiteral("当前记录的上一条记录"));
+    btnNext = addButton(QStringLiteral("btnNext"), QStringLiteral("下笔"), 12, QStringLiteral("当前记录的下一条记录"));
+    btnLast = addButton(QStringLiteral("btnLast"), QStringLiteral("尾笔"), 13, QStringLiteral("定位到最后一条记录"));
+    btnClose = addButton(QStringLiteral("btnClose"), QStringLiteral("退出"), 9, QStringLiteral("退出当前窗体"));
+    btnSet = addButton(QStringLiteral("btnSet"), QStringLiteral("设置"), 14, QString());
+    for (QToolButton *b : { btnView, btnPrint, btnFirst, btnUp, btnNext, btnLast })
+        b->hide();
+    btnPrint->setEnabled(false);
+
+    connect(btnAdd, &QToolButton::clicked, this, [this] { guarded([this] { AddRecord(); }); });
+    connect(btnMod, &QToolButton::clicked, this, [this] { guarded([this] { EditRecord(); }); });
+    connect(btnDel, &QToolButton::clicked, this, [this] { guarded([this] { DelRecord(); }); });
+    connect(btnView, &QToolButton::clicked, this, [this] { guarded([this] { ViewRecord(); }); });
+    connect(btnRefresh, &QToolButton::clicked, this, [this] { guarded([this] { RefreshRecord({}); }); });
+    connect(btnPrint, &QToolButton::clicked, this, [this] { guarded([this] { PrintRecord(); }); });
+    connectCommonButtons();
+
+    addMenuItem(QStringLiteral("N1"), QStringLiteral("新增记录"), QKeySequence(QStringLiteral("Ctrl+A")),
+        QStringLiteral("btnAdd"));
+    addMenuItem(QStringLiteral("N2"), QStringLiteral("修改记录"), QKeySequence(QStringLiteral("Ctrl+M")),
+        QStringLiteral("btnMod"));
+    addMenuItem(QStringLiteral("N3"), QStringLiteral("删除记当"), QKeySequence(QStringLiteral("Ctrl+D")),
+        QStringLiteral("btnDel"));
+    addMenuItem(QStringLiteral("N4"), QStringLiteral("查看记录"), {}, QStringLiteral("btnView"));
+    addMenuItem(QStringLiteral("N5"), QStringLiteral("刷新记录"), {}, QStringLiteral("btnRefresh"));
+    addMenuSeparator();
+    addMenuItem(QStringLiteral("N6"), QStringLiteral("导出EXCEL文件"), QKeySequence(QStringLiteral("Ctrl+E")),
+        QStringLiteral("btnExcel"));
+    addMenuItem(QStringLiteral("N7"), QStringLiteral("打印报表"), {}, QStringLiteral("btnPrint"));
+    menuItem(QStringLiteral("N7"))->setVisible(false);
+    addMenuSeparator();
+    addMenuItem(QStringLiteral("N8"), QStringLiteral("定位到首笔记录"), {}, QStringLiteral("btnFirst"));
+    addMenuItem(QStringLiteral("N9"), QStringLiteral("定位到上笔记录"), {}, QStringLiteral("btnUp"));
+    addMenuItem(QStringLiteral("N10"), QStringLiteral("定位到下笔记录"), {}, QStringLiteral("btnNext"));
+    addMenuItem(QStringLiteral("N11"), QStringLiteral("定位到尾笔记录"), {}, QStringLiteral("btnLast"));
+    addMenuSeparator();
+    addMenuItem(QStringLiteral("N12"), QStringLiteral("关闭当前窗口"), {}, QStringLiteral("btnClose"));
+
+    connect(m_grid, &LtGrid::rowDoubleClicked, this, &TfrmBaseBaseInfoManager::DBGridDblClick);
+}
+
+void TfrmBaseBaseInfoManager::RefreshRecord(const Condition &where)
+{
+    openList(where);
+}
+
+void TfrmBaseBaseInfoManager::loadList()
+{
+    RefreshRecord({});
+}
+
+void TfrmBaseBaseInfoManager::DBGridDblClick()
+{
+    if (buttonUsable(QStringLiteral("btnMod"), true))
+        guarded([this] { EditRecord(); });
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tfrmbasemanager.h"
+
+class QToolButton;
+
+// Document list page (purchase, sales, stock and money documents).
+class TfrmBaseDataManager : public TfrmBaseManager
+{
+    Q_OBJECT
+public:
+    TfrmBaseDataManager(Tdm &dm, const QString &formName, const QString &caption, QWidget *parent = nullptr);
+
+    virtual void AddRecord() { }
+    virtual void EditRecord() { }
+    virtual void DelRecord() { }
+    virtual void ViewRecord() { }
+    virtual void RefreshRecord();
+    virtual void PrintRecord() { }
+    // Audit and un-audit of the selected document.
+    virtual void ConfirRecord() { }
+    virtual void CancelRecord() { }
+
+    // Whether a sales receipt (SXSK) or a purchase payment (JHFK) has been allocated to
+    // the document: it may then be neither deleted nor un-audited.
+    bool CheckSXSKBill(const QString &sBillCode) const;
+    bool CheckJHFKBill(const QString &sBillCode) const;
+
+    QWidget *Panel22;
+    QToolButton *btnAdd, *btnMod, *btnDel, *btnView, *btnRefresh, *btnExcel, *btnPrint, *btnSh, *btnNoSh, *btnClose,
+        *btnFirst, *btnUp, *btnNext, *btnLast, *btnSet;
+
+public slots:
+    void DBGridMainDblClick();
+
+protected:
+    // As the base, but 本单应收/应付 (YMoney) and 未收/未付金额 (NoPay) are computed
+    // and never sort, whatever the page declares.
+    void setColumns(const GridColumns &columns);
+    bool menuMayRun(const QToolButton *button) const override;
+    void loadList() override;
+};

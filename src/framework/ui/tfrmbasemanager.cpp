@@ -1,0 +1,331 @@
+#include "tfrmbasemanager.h"
+
+#include "listmodel.h"
+#include "lterror.h"
+#include "ltgrid.h"
+#include "tdm.h"
+#include "tfrmprocess.h"
+#include "tfrmsetcol.h"
+#include "userdialogs.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The style has no printer picture; a plain one drawn here matches the others' size.
+QIcon printerIcon()
+{
+    QPixmap pix(24, 24);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6.5, 2.5, 11, 8));
+    p.setBrush(QColor(120, 130, 145));
+    p.drawRoundedRect(QRectF(2.5, 9.5, 19, 9), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6.5, 14.5, 11, 7));
+    p.setPen(QColor(140, 140, 140));
+    p.drawLine(QPointF(8.5, 17), QPointF(15.5, 17));
+    p.drawLine(QPointF(8.5, 19), QPointF(13.5, 19));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 200, 90));
+    p.drawEllipse(QPointF(18, 12), 1.2, 1.2);
+    return QIcon(pix);
+}
+
+// The toolbar pictures by the image numbers the buttons have always used.
+QIcon toolIcon(const QStyle *style, int image)
+{
+    if (image == 6)
+        return printerIcon();
+    static const QStyle::StandardPixmap pictures[] = {
+        QStyle::SP_FileIcon, // 0 add
+        QStyle::SP_FileDialogContentsView, // 1 modify
+        QStyle::SP_TrashIcon, // 2 delete
+        QStyle::SP_FileDialogInfoView, // 3 view
+        QStyle::SP_BrowserReload, // 4 refresh
+        QStyle::SP_DialogSaveButton, // 5 export
+        QStyle::SP_DriveFDIcon, // 6 print
+        QStyle::SP_DialogApplyButton, // 7 audit
+        QStyle::SP_DialogCancelButton, // 8 un-audit
+        QStyle::SP_DialogCloseButton, // 9 close
+        QStyle::SP_MediaSkipBackward, // 10 first
+        QStyle::SP_ArrowUp, // 11 previous
+        QStyle::SP_ArrowDown, // 12 next
+        QStyle::SP_MediaSkipForward, // 13 last
+        QStyle::SP_FileDialogDetailedView, // 14 settings
+    };
+    if (image < 0 || image >= int(std::size(pictures)))
+        return {};
+    return style->standardIcon(pictures[image]);
+}
+
+} // namespace
+
+TfrmBaseManager::TfrmBaseManager(Tdm &dm, const QString &formName, const QString &caption, QWidget *parent)
+    : TfrmBase(parent)
+    , m_dm(dm)
+{
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_root = new QVBoxLayout(this);
+    m_root->setContentsMargins(0, 0, 0, 0);
+    m_root->setSpacing(0);
+
+    ttBar = new QFrame(this);
+    ttBar->setObjectName(QStringLiteral("ttBar"));
+    ttBar->setFixedHeight(45);
+    ttBar->setAttribute(Qt::WA_StyledBackground);
+    ttBar->setStyleSheet(QStringLiteral(
+        "QFrame#ttBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(214,214,214), stop:1 white);"
+        " border-bottom: 1px solid rgb(190,190,190); }"));
+    auto *bar = new QHBoxLayout(ttBar);
+    bar->setContentsMargins(2, 0, 2, 0);
+    bar->setSpacing(0);
+    bar->addStretch();
+    m_root->addWidget(ttBar);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *panel = new QVBoxLayout(Panel1);
+    panel->setContentsMargins(0, 0, 0, 0);
+    m_grid = new LtGrid(Panel1);
+    m_grid->setObjectName(QStringLiteral("DBGrid"));
+    m_grid->setMasks(DisplayMasks::of(dm.settings()));
+    panel->addWidget(m_grid);
+    m_root->addWidget(Panel1, 1);
+}
+
+QToolButton *TfrmBaseManager::button(const QString &name) const
+{
+    return ttBar->findChild<QToolButton *>(name);
+}
+
+QAction *TfrmBaseManager::menuItem(const QString &name) const
+{
+    return m_popup ? m_popup->findChild<QAction *>(name) : nullptr;
+}
+
+QToolButton *TfrmBaseManager::addButton(const QString &name, const QString &caption, int image, const QString &hint)
+{
+    auto *b = new QToolButton(ttBar);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setIcon(toolIcon(style(), image));
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    // The padded captions ("      新增      ") widen their button rather than being cut.
+    b->setMinimumSize(m_buttonSize);
+    b->setMaximumHeight(m_buttonSize.height());
+    b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    b->setFocusPolicy(Qt::NoFocus);
+    auto *bar = static_cast<QHBoxLayout *>(ttBar->layout());
+    bar->insertWidget(bar->count() - 1, b);
+    return b;
+}
+
+void TfrmBaseManager::addToolSeparator(const QString &name, int width)
+{
+    auto *gap = new QFrame(ttBar);
+    gap->setObjectName(name);
+    gap->setFixedWidth(width);
+    auto *bar = static_cast<QHBoxLayout *>(ttBar->layout());
+    bar->insertWidget(bar->count() - 1, gap);
+}
+
+void TfrmBaseManager::addMenuItem(
+    const QString &name, const QString &caption, const QKeySequence &shortcut, const QString &buttonName)
+{
+    if (!m_popup) {
+        m_popup = new QMenu(this);
+        m_popup->setObjectName(QStringLiteral("PopupMenu"));
+        m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(pos)); });
+        // Items that would do nothing are shown greyed while the menu is open.
+        connect(m_popup, &QMenu::aboutToShow, this, [this] {
+            for (QAction *a : m_popup->actions()) {
+                if (!a->isSeparator())
+                    a->setEnabled(menuMayRun(button(a->data().toString())));
+            }
+        });
+        connect(m_popup, &QMenu::aboutToHide, this, [this] {
+            for (QAction *a : m_popup->actions())
+                a->setEnabled(true);
+        });
+    }
+    QAction *a = m_popup->addAction(caption);
+    a->setObjectName(name);
+    a->setData(buttonName);
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+    connect(a, &QAction::triggered, this, [this, buttonName] {
+        QToolButton *b = button(buttonName);
+        if (menuMayRun(b))
+            b->click();
+    });
+}
+
+void TfrmBaseManager::addMenuSeparator()
+{
+    m_popup->addSeparator();
+}
+
+bool TfrmBaseManager::menuMayRun(const QToolButton *b) const
+{
+    return b && b->isEnabled() && !b->isHidden();
+}
+
+void TfrmBaseManager::setButtonShown(const QString &name, bool shown)
+{
+    if (QWidget *w = ttBar->findChild<QWidget *>(name))
+        w->setVisible(shown);
+}
+
+bool TfrmBaseManager::buttonUsable(const QString &name, bool needVisible) const
+{
+    const QToolButton *b = button(name);
+    return b && b->isEnabled() && (!needVisible || !b->isHidden());
+}
+
+void TfrmBaseManager::setListQuery(const QString &select, const Condition &own, const QString &tail)
+{
+    m_query.select = select;
+    m_query.own = own;
+    m_query.tail = tail;
+}
+
+void TfrmBaseManager::setColumns(const GridColumns &columns)
+{
+    m_grid->setColumns(columns);
+}
+
+void TfrmBaseManager::setKeyFields(const QStringList &fields)
+{
+    m_grid->setKeyFields(fields);
+}
+
+void TfrmBaseManager::setDefaultOrder(const QString &field, bool descending)
+{
+    m_grid->setDefaultOrder({ field, descending });
+}
+
+void TfrmBaseManager::DBGridEhSum(const QString &captionList)
+{
+    m_grid->setSumCaptions(captionList);
+}
+
+void TfrmBaseManager::openList(const Condition &filter)
+{
+    BusyScope busy(this);
+    m_query.filter = filter;
+    m_grid->open(m_dm.db(), m_query);
+}
+
+void TfrmBaseManager::guarded(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const LtError &e) {
+        ShowError(e.message());
+    }
+}
+
+void TfrmBaseManager::FormCreate()
+{
+    if (m_created)
+        return;
+    m_created = true;
+    guarded([this] { loadList(); });
+    m_grid->restoreLayout(m_dm.settings().appPath, objectName());
+}
+
+void TfrmBaseManager::showEvent(QShowEvent *event)
+{
+    TfrmBase::showEvent(event);
+    FormCreate();
+}
+
+void TfrmBaseManager::FormClose()
+{
+    try {
+        m_grid->saveLayout(m_dm.settings().appPath, objectName());
+    } catch (...) { }
+}
+
+void TfrmBaseManager::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    emit pageClosed(this);
+    event->accept();
+}
+
+void TfrmBaseManager::ToExcel(LtGrid *grid, const QString &sheetName)
+{
+    guarded([&] { grid->exportToExcel(sheetName); });
+}
+
+void TfrmBaseManager::btnExcelClick()
+{
+    ToExcel(m_grid, windowTitle());
+}
+
+void TfrmBaseManager::btnSetClick()
+{
+    TfrmSetCol dialog(this);
+    dialog.ShowMe(m_grid);
+}
+
+void TfrmBaseManager::btnCloseClick()
+{
+    close();
+}
+
+void TfrmBaseManager::btnFirstClick()
+{
+    m_grid->first();
+}
+
+void TfrmBaseManager::btnUpClick()
+{
+    m_grid->prior();
+}
+
+void TfrmBaseManager::btnNextClick()
+{
+    m_grid->next();
+}
+
+void TfrmBaseManager::btnLastClick()
+{
+    m_grid->last();
+}
+
+void TfrmBaseManager::connectCommonButtons()
+{
+    const std::pair<const char *, void (TfrmBaseManager::*)()> handlers[] = {
+        {"btnExcel", &TfrmBaseManager::btnExcelClick}, {"btnSet", &TfrmBaseManager::btnSetClick},
+        {"btnClose", &TfrmBaseManager::btnCloseClick}, {"btnFirst", &TfrmBaseManager::btnFirstClick},
+        {"btnUp", &TfrmBaseManager::btnUpClick},       {"btnNext", &TfrmBaseManager::btnNextClick},
+        {"btnLast", &TfrmBaseManager::btnLastClick},
+    };
+    for (const auto &[name, slot] : handlers)
+        if (QToolButton *b = button(QString::fromLatin1(name)))
+            connect(b, &QToolButton::clicked, this, slot);
+}

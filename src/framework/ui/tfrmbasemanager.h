@@ -1,0 +1,108 @@
+#pragma once
+
+#include "gridcolumn.h"
+#include "listquery.h"
+#include "tfrmbase.h"
+
+#include <QKeySequence>
+#include <functional>
+
+class LtGrid;
+class QFrame;
+class QMenu;
+class QToolButton;
+class QVBoxLayout;
+class Tdm;
+
+// Root of every list page. A page lives as a tab of the main window: its objectName
+// is its form name ("frmSXCH", also the key of its saved grid layout) and its window
+// title the tab caption. It frees itself when closed.
+//
+// A concrete page declares its columns and its query in its constructor and overrides
+// the operations its toolbar offers; the base loads the list when the page is first
+// shown, restores the saved layout and saves it again on close.
+class TfrmBaseManager : public TfrmBase
+{
+    Q_OBJECT
+public:
+    TfrmBaseManager(Tdm &dm, const QString &formName, const QString &caption, QWidget *parent = nullptr);
+
+    // The first load and the layout restore; runs once, on the first show.
+    void FormCreate();
+    bool isCreated() const { return m_created; }
+
+    Tdm &dm() const { return m_dm; }
+    LtGrid *grid() const { return m_grid; }
+    QToolButton *button(const QString &name) const;
+    // A popup item by its name ("N3"); nullptr for bases without a popup.
+    QAction *menuItem(const QString &name) const;
+    QMenu *popupMenu() const { return m_popup; }
+    const ListQuery &listQuery() const { return m_query; }
+
+    // Export of a grid's rows under the sheet name (the page caption).
+    virtual void ToExcel(LtGrid *grid, const QString &sheetName);
+
+public slots:
+    void btnExcelClick();
+    void btnSetClick();
+    void btnCloseClick();
+    void btnFirstClick();
+    void btnUpClick();
+    void btnNextClick();
+    void btnLastClick();
+
+signals:
+    // Emitted while the page closes, after its layout was saved.
+    void pageClosed(QWidget *page);
+
+protected:
+    // --- what a concrete page declares ---
+    // The page's query without WHERE; `own` is a condition the page always applies,
+    // `tail` what follows the WHERE (GROUP BY ...).
+    void setListQuery(const QString &select, const Condition &own = {}, const QString &tail = {});
+    void setColumns(const GridColumns &columns);
+    // Fields read with each row but not shown (the key the editor opens).
+    void setKeyFields(const QStringList &fields);
+    void setDefaultOrder(const QString &field, bool descending = false);
+    // The footer line: "合计" and the sums of the columns with these captions.
+    void DBGridEhSum(const QString &captionList);
+
+    // Reopens the main list with the page's query and this search condition, with the
+    // busy window; throws DbError.
+    void openList(const Condition &filter);
+    // The list as the page opens it.
+    virtual void loadList() = 0;
+    // Saves the layout; errors never keep a page from closing.
+    virtual void FormClose();
+
+    // Runs a user action, showing a failure instead of letting it escape.
+    void guarded(const std::function<void()> &action);
+
+    // --- building blocks of the three families ---
+    QToolButton *addButton(const QString &name, const QString &caption, int image, const QString &hint);
+    void addToolSeparator(const QString &name, int width);
+    void addMenuItem(
+        const QString &name, const QString &caption, const QKeySequence &shortcut, const QString &buttonName);
+    void addMenuSeparator();
+    // Export, column set-up, close and the four navigation buttons, which every family has.
+    void connectCommonButtons();
+    // Whether a popup item may run the action of its button.
+    virtual bool menuMayRun(const QToolButton *button) const;
+    void setButtonShown(const QString &name, bool shown);
+    bool buttonUsable(const QString &name, bool needVisible) const;
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    QVBoxLayout *m_root;
+    QFrame *ttBar;
+    QWidget *Panel1;
+    LtGrid *m_grid;
+    QMenu *m_popup = nullptr;
+    QSize m_buttonSize { 67, 44 };
+
+private:
+    Tdm &m_dm;
+    ListQuery m_query;
+    bool m_created = false;
+};
