@@ -7,6 +7,7 @@
 #include "startup.h"
 #include "tdm.h"
 #include "tfrmlogin.h"
+#include "tfrmmain.h"
 #include "tfrmselectdb.h"
 #include "userdialogs.h"
 
@@ -166,6 +167,13 @@ int main(int argc, char *argv[])
     login.exec();
     if (!login.CanLogin)
         return 0;
-    say(QStringLiteral("操作员“%1”已登录；主窗口尚未完成，程序到此结束。").arg(CurrentUser().name));
-    return 0;
+    std::unique_ptr<TfrmMain> mainWindow;
+    try {
+        mainWindow = std::make_unique<TfrmMain>(data);
+    } catch (const LtError &e) {
+        ShowError(e.message());
+        return 1;
+    }
+    mainWindow->showMaximized();
+    return app->exec();
 }

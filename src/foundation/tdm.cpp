@@ -369,6 +369,17 @@ QString Tdm::stockWarningSql()
         "ORDER BY b.StockID, a.SpCode, a.SpColor, a.SpSize");
 }
 
+QHash<QString, bool> Tdm::menuRights(const QString &userCode) const
+{
+    QHash<QString, bool> rights;
+    QSqlQuery q = exec(QStringLiteral("SELECT ModuleEnName, CanPop FROM ZlUserModule WHERE UserCode = ? AND IfForm = ? "
+                                      "ORDER BY MainKey"),
+                       {userCode.trimmed(), 1});
+    while (q.next())
+        rights.insert(q.value(0).toString().trimmed().toLower(), q.value(1).toInt() == 1);
+    return rights;
+}
+
 bool Tdm::IfShowStockWarning() const
 {
     return exec(stockWarningSql()).next();

@@ -6,6 +6,7 @@
 #include "sql.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
@@ -91,6 +92,11 @@ public:
     bool CheckSize() const;
     QStringList colorNames() const;
     QStringList sizeNames() const;
+
+    // Page rights of an operator (MenuPop): menu-item name in lower case, since
+    // rights compare names without regard to case, mapped to CanPop = 1.
+    // Items without a row are missing from the map and keep their state.
+    QHash<QString, bool> menuRights(const QString &userCode) const;
 
     // Stock rows outside their variant's non-zero limits.
     static QString stockWarningSql();

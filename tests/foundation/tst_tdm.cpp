@@ -1,9 +1,11 @@
+#include "funmodulecatalog.h"
 #include "gridlayout.h"
 #include "lterror.h"
 #include "recordingdialogs.h"
 #include "testdb.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTest>
 #include <QThread>
 
@@ -25,6 +27,7 @@ private slots:
     void twoStationsNumberAtOnce();
     void lookups();
     void stockWarning();
+    void menuRights();
     void computedColumns();
 
 private:
@@ -235,6 +238,34 @@ void TstTdm::stockWarning()
     while (q.next())
         listed << q.value(0).toString();
     QCOMPARE(listed, (QStringList{"ABOVE", "BELOW"}));
+}
+
+void TstTdm::menuRights()
+{
+    Tdm &dm = m_set->dm();
+    // The administrator holds every page right of the catalogue, keyed in lower case.
+    QSet<QString> pages;
+    for (const FunModuleRow &r : funModuleCatalog())
+        if (r.ifForm == 1)
+            pages.insert(QString::fromUtf8(r.enName).toLower());
+    QHash<QString, bool> rights = dm.menuRights("admin");
+    QCOMPARE(QSet<QString>(rights.keyBegin(), rights.keyEnd()), pages);
+    QVERIFY(rights.value("mmckinfo"));
+    QVERIFY(!rights.contains("btnadd"));
+
+    dm.exec("UPDATE ZlUserModule SET CanPop = 0 WHERE UserCode = 'admin' AND ModuleEnName = 'mmSXCH'");
+    // Only 1 grants; any other value denies.
+    dm.exec("UPDATE ZlUserModule SET CanPop = 2 WHERE UserCode = 'admin' AND ModuleEnName = 'mmCKJH'");
+    dm.exec("INSERT INTO ZlUserModule (UserCode, MainKey, UpKey, ModuleEnName, ModuleChName, IfForm, CanPop) "
+            "VALUES ('u2', 506, 500, 'mmViewStock', '查看商品库存状况', 1, 0)");
+    rights = dm.menuRights("admin");
+    QCOMPARE(rights.value("mmsxch", true), false);
+    QCOMPARE(rights.value("mmckjh", true), false);
+    QVERIFY(rights.value("mmviewstock"));
+    QCOMPARE(dm.menuRights("u2"), (QHash<QString, bool>{{"mmviewstock", false}}));
+    QVERIFY(dm.menuRights("nobody").isEmpty());
+    // The code is a bound value, never part of the statement.
+    QVERIFY(dm.menuRights("admin' OR '1'='1").isEmpty());
 }
 
 void TstTdm::computedColumns()
