@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 TfrmStartTip::TfrmStartTip(const AppSettings &settings, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+    : QDialog(parent)
     , m_settings(settings)
 {
     setObjectName(QStringLiteral("frmStartTip"));
