@@ -4,34 +4,40 @@
 
 #include <QLineEdit>
 #include <QPainter>
-#include <QPixmap>
 
-namespace ShellWidgets {
-
-QLabel *banner(const QString &subtitle, QWidget *parent)
+Banner::Banner(const QString &subtitle, QWidget *parent)
+    : QWidget(parent)
+    , m_subtitle(subtitle)
 {
-    QPixmap pix(420, 86);
-    QPainter p(&pix);
-    QLinearGradient g(0, 0, pix.width(), 0);
+    setFixedHeight(86);
+    setMinimumWidth(420);
+}
+
+void Banner::paintEvent(QPaintEvent *)
+{
+    // Drawn at the dialog's width so the lettering never stretches.
+    QPainter p(this);
+    QLinearGradient g(0, 0, width(), 0);
     g.setColorAt(0, QColor(0x1f, 0x5f, 0xa8));
     g.setColorAt(1, QColor(0x5c, 0xa8, 0xe0));
-    p.fillRect(pix.rect(), g);
+    p.fillRect(rect(), g);
     p.setPen(Qt::white);
-    QFont f = p.font();
+    QFont f = font();
     f.setPixelSize(24);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRect(20, 10, 400, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("翎拓服装进销存"));
+    p.drawText(QRect(20, 10, width() - 40, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("翎拓服装进销存"));
     f.setPixelSize(13);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(QRect(22, 50, 400, 26), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
-    p.end();
-    auto *label = new QLabel(parent);
-    label->setPixmap(pix);
-    label->setScaledContents(true);
-    label->setFixedHeight(pix.height());
-    return label;
+    p.drawText(QRect(22, 50, width() - 44, 26), Qt::AlignLeft | Qt::AlignVCenter, m_subtitle);
+}
+
+namespace ShellWidgets {
+
+QWidget *banner(const QString &subtitle, QWidget *parent)
+{
+    return new Banner(subtitle, parent);
 }
 
 QLineEdit *passwordEdit(const QString &objectName, QWidget *parent)

@@ -11,11 +11,25 @@ class QWidget;
 namespace ShellWidgets {
 
 // The picture strip at the top of the start-up dialogs.
-QLabel *banner(const QString &subtitle, QWidget *parent);
+QWidget *banner(const QString &subtitle, QWidget *parent);
 QLineEdit *passwordEdit(const QString &objectName, QWidget *parent);
 void warn(const QString &caption, const QString &text);
 
 } // namespace ShellWidgets
+
+// The picture strip: a gradient with the program's name and a subtitle.
+class Banner : public QWidget
+{
+    Q_OBJECT
+public:
+    Banner(const QString &subtitle, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_subtitle;
+};
 
 // A label that acts like a link.
 class ClickLabel : public QLabel
