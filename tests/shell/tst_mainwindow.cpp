@@ -534,7 +534,9 @@ void TstMainWindow::restartAfterNo()
     QCOMPARE(dialogs.texts(), QStringList{"是否真的要退出翎拓服装进销存？"});
     QCOMPARE(launched, 1);
     QCOMPARE(program, QCoreApplication::applicationFilePath());
-    QVERIFY(!m_set->dm().isOpen());
+    // The window stayed open, so it keeps a working connection.
+    QVERIFY(w.isVisible());
+    QVERIFY(m_set->dm().isOpen());
 }
 
 void TstMainWindow::lockBox()

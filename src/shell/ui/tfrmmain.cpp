@@ -339,9 +339,10 @@ void TfrmMain::lockSystem()
 
 void TfrmMain::restart()
 {
-    close();
-    // Whatever the answer to the exit question, the program starts anew.
-    m_dm.close();
+    // Whatever the answer to the exit question, the program starts anew; a window
+    // that stays open keeps its connection, so it still works.
+    if (close())
+        m_dm.close();
     m_restart(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
 }
 
