@@ -1,11 +1,15 @@
 // Program entry: the start-up sequence, or an administration command.
 #include "accountsets.h"
+#include "adminpages.h"
 #include "appsettings.h"
 #include "common.h"
 #include "lterror.h"
 #include "qtuserdialogs.h"
 #include "startup.h"
 #include "tdm.h"
+#include "tfrmbaseinfoclass.h"
+#include "tfrmcataloguepage.h"
+#include "tfrmgroup.h"
 #include "tfrmlogin.h"
 #include "tfrmmain.h"
 #include "tfrmselectdb.h"
@@ -167,12 +171,20 @@ int main(int argc, char *argv[])
     login.exec();
     if (!login.CanLogin)
         return 0;
+    registerClassPages(data);
+    registerAdminPages();
+    registerMasterDataPages();
     std::unique_ptr<TfrmMain> mainWindow;
     try {
         mainWindow = std::make_unique<TfrmMain>(data);
     } catch (const LtError &e) {
         ShowError(e.message());
         return 1;
+    }
+    for (const char *name : {"mmPinPai", "mmkg", "mmInOutType", "mmJZ", "mmDW"}) {
+        const QString menuName = QString::fromLatin1(name);
+        TfrmMain *window = mainWindow.get();
+        mainWindow->setMenuHandler(menuName, [&data, menuName, window] { openGroupDialog(data, menuName, window); });
     }
     mainWindow->showMaximized();
     return app->exec();

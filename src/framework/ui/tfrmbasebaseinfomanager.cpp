@@ -28,12 +28,12 @@ TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(
         b->hide();
     btnPrint->setEnabled(false);
 
-    connect(btnAdd, &QToolButton::clicked, this, [this] { guarded([this] { AddRecord(); }); });
-    connect(btnMod, &QToolButton::clicked, this, [this] { guarded([this] { EditRecord(); }); });
-    connect(btnDel, &QToolButton::clicked, this, [this] { guarded([this] { DelRecord(); }); });
-    connect(btnView, &QToolButton::clicked, this, [this] { guarded([this] { ViewRecord(); }); });
-    connect(btnRefresh, &QToolButton::clicked, this, [this] { guarded([this] { RefreshRecord({}); }); });
-    connect(btnPrint, &QToolButton::clicked, this, [this] { guarded([this] { PrintRecord(); }); });
+    connect(btnAdd, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnAdd"), [this] { AddRecord(); }); });
+    connect(btnMod, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnMod"), [this] { EditRecord(); }); });
+    connect(btnDel, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnDel"), [this] { DelRecord(); }); });
+    connect(btnView, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnView"), [this] { ViewRecord(); }); });
+    connect(btnRefresh, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnRefresh"), [this] { RefreshRecord({}); }); });
+    connect(btnPrint, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnPrint"), [this] { PrintRecord(); }); });
     connectCommonButtons();
 
     addMenuItem(QStringLiteral("N1"), QStringLiteral("新增记录"), QKeySequence(QStringLiteral("Ctrl+A")),

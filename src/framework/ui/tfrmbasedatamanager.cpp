@@ -42,14 +42,14 @@ TfrmBaseDataManager::TfrmBaseDataManager(Tdm &dm, const QString &formName, const
     for (QToolButton *b : { btnFirst, btnUp, btnNext, btnLast })
         b->hide();
 
-    connect(btnAdd, &QToolButton::clicked, this, [this] { guarded([this] { AddRecord(); }); });
-    connect(btnMod, &QToolButton::clicked, this, [this] { guarded([this] { EditRecord(); }); });
-    connect(btnDel, &QToolButton::clicked, this, [this] { guarded([this] { DelRecord(); }); });
-    connect(btnView, &QToolButton::clicked, this, [this] { guarded([this] { ViewRecord(); }); });
-    connect(btnRefresh, &QToolButton::clicked, this, [this] { guarded([this] { RefreshRecord(); }); });
-    connect(btnPrint, &QToolButton::clicked, this, [this] { guarded([this] { PrintRecord(); }); });
-    connect(btnSh, &QToolButton::clicked, this, [this] { guarded([this] { ConfirRecord(); }); });
-    connect(btnNoSh, &QToolButton::clicked, this, [this] { guarded([this] { CancelRecord(); }); });
+    connect(btnAdd, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnAdd"), [this] { AddRecord(); }); });
+    connect(btnMod, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnMod"), [this] { EditRecord(); }); });
+    connect(btnDel, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnDel"), [this] { DelRecord(); }); });
+    connect(btnView, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnView"), [this] { ViewRecord(); }); });
+    connect(btnRefresh, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnRefresh"), [this] { RefreshRecord(); }); });
+    connect(btnPrint, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnPrint"), [this] { PrintRecord(); }); });
+    connect(btnSh, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnSh"), [this] { ConfirRecord(); }); });
+    connect(btnNoSh, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnNoSh"), [this] { CancelRecord(); }); });
     connectCommonButtons();
 
     addMenuItem(QStringLiteral("N1"), QStringLiteral("新增单据"), QKeySequence(QStringLiteral("Ctrl+A")),

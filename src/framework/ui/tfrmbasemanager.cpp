@@ -69,6 +69,12 @@ QIcon toolIcon(const QStyle *style, int image)
     return style->standardIcon(pictures[image]);
 }
 
+TfrmBaseManager::DeniedControls &controlRights()
+{
+    static TfrmBaseManager::DeniedControls source;
+    return source;
+}
+
 } // namespace
 
 TfrmBaseManager::TfrmBaseManager(Tdm &dm, const QString &formName, const QString &caption, QWidget *parent)
@@ -176,6 +182,8 @@ void TfrmBaseManager::addMenuItem(
         addAction(a);
     }
     connect(a, &QAction::triggered, this, [this, buttonName] {
+        if (!mayUse(buttonName))
+            return;
         QToolButton *b = button(buttonName);
         if (menuMayRun(b))
             b->click();
@@ -247,11 +255,18 @@ void TfrmBaseManager::guarded(const std::function<void()> &action)
     }
 }
 
+void TfrmBaseManager::guarded(const QString &controlName, const std::function<void()> &action)
+{
+    if (mayUse(controlName))
+        guarded(action);
+}
+
 void TfrmBaseManager::FormCreate()
 {
     if (m_created)
         return;
     m_created = true;
+    guarded([this] { applyControlRights(); });
     guarded([this] { loadList(); });
     m_grid->restoreLayout(m_dm.settings().appPath, objectName());
 }
@@ -276,8 +291,49 @@ void TfrmBaseManager::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void TfrmBaseManager::setControlRights(DeniedControls source)
+{
+    controlRights() = std::move(source);
+}
+
+void TfrmBaseManager::applyControlRights()
+{
+    if (m_rightsKey.isEmpty() || !controlRights())
+        return;
+    m_denied.clear();
+    for (const QString &name : controlRights()(m_dm, m_rightsKey))
+        m_denied << name.trimmed().toLower();
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (!m_denied.contains(w->objectName().toLower()))
+            continue;
+        w->setEnabled(false);
+        w->installEventFilter(this);
+    }
+}
+
+bool TfrmBaseManager::eventFilter(QObject *watched, QEvent *event)
+{
+    // Pages enable their buttons by row state; a denied one must stay disabled.
+    if (event->type() == QEvent::EnabledChange) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->isEnabled() && m_denied.contains(w->objectName().toLower()))
+            w->setEnabled(false);
+    }
+    return TfrmBase::eventFilter(watched, event);
+}
+
+bool TfrmBaseManager::mayUse(const QString &controlName) const
+{
+    if (!m_denied.contains(controlName.toLower()))
+        return true;
+    ShowWarning(QStringLiteral("对不起，您没有使用该功能的权限，请与管理员联系。"));
+    return false;
+}
+
 void TfrmBaseManager::ToExcel(LtGrid *grid, const QString &sheetName)
 {
+    if (!mayUse(QStringLiteral("btnExcel")))
+        return;
     guarded([&] { grid->exportToExcel(sheetName); });
 }
 

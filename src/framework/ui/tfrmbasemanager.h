@@ -42,6 +42,17 @@ public:
     // Export of a grid's rows under the sheet name (the page caption).
     virtual void ToExcel(LtGrid *grid, const QString &sheetName);
 
+    // Control rights (ModuleIfTrue): the names of the controls the current operator
+    // may not use on the page of a menu item. Installed once by the administration.
+    using DeniedControls = std::function<QStringList(Tdm &dm, const QString &menuKey)>;
+    static void setControlRights(DeniedControls source);
+    // The menu item whose control rights the page follows; empty: none.
+    void setRightsKey(const QString &menuKey) { m_rightsKey = menuKey; }
+    const QString &rightsKey() const { return m_rightsKey; }
+    // False, after telling the operator, when rights deny the control; actions check
+    // it as they run, so a disabled button is not the only guard.
+    bool mayUse(const QString &controlName) const;
+
 public slots:
     void btnExcelClick();
     void btnSetClick();
@@ -77,6 +88,9 @@ protected:
 
     // Runs a user action, showing a failure instead of letting it escape.
     void guarded(const std::function<void()> &action);
+    // The same for the action of a toolbar button: refused first when the
+    // operator has no right to that button, whatever state the button is in.
+    void guarded(const QString &controlName, const std::function<void()> &action);
 
     // --- building blocks of the three families ---
     QToolButton *addButton(const QString &name, const QString &caption, int image, const QString &hint);
@@ -90,6 +104,10 @@ protected:
     virtual bool menuMayRun(const QToolButton *button) const;
     void setButtonShown(const QString &name, bool shown);
     bool buttonUsable(const QString &name, bool needVisible) const;
+
+    // Disables the denied controls for good; runs with the first show.
+    void applyControlRights();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -105,4 +123,6 @@ private:
     Tdm &m_dm;
     ListQuery m_query;
     bool m_created = false;
+    QString m_rightsKey;
+    QStringList m_denied; // lower case: rights compare names without regard to case
 };

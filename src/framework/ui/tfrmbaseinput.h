@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tfrmbase.h"
+
+class QFormLayout;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Root of every record editor: the fields above, a line, and the button row
+// 新增 / 保存 / 关闭 at the bottom right. `edtCode` is the record's code; an editor
+// relabels it or places it where it wants.
+class TfrmBaseInput : public TfrmBaseDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmBaseInput(QWidget *parent = nullptr);
+
+    QPushButton *btnAdd, *btnSave, *btnClose;
+    QFrame *Bevel1;
+    QLineEdit *edtCode;
+
+protected:
+    // A labelled edit in the next row of the field area.
+    QLineEdit *addEdit(const QString &name, const QString &caption);
+    // Any other control with its label in the next row.
+    void addField(QWidget *field, const QString &caption);
+    void setCaptionOf(QWidget *field, const QString &caption);
+    // Orders Tab after the fields: 保存 first, then 新增 and 关闭.
+    void finishTabOrder();
+
+    QFormLayout *m_fields;
+};

@@ -1,0 +1,190 @@
+#include "tfrmcataloguepage.h"
+
+#include "lterror.h"
+#include "ltgrid.h"
+#include "pageregistry.h"
+#include "tdm.h"
+#include "tfrmeditbank.h"
+#include "tfrmeditckinfo.h"
+#include "tfrmeditcodename.h"
+#include "tfrmeditfeeclass.h"
+#include "userdialogs.h"
+
+TfrmCataloguePage::TfrmCataloguePage(Tdm &dm, const QString &formName, const QString &caption, const Catalogue &cat,
+    const GridColumns &columns, const Texts &texts, EditorFactory editor, QWidget *parent)
+    : TfrmBaseBaseInfoNotLeftManager(dm, formName, caption, parent)
+    , m_cat(cat)
+    , m_texts(texts)
+    , m_editor(std::move(editor))
+{
+    setColumns(columns);
+    setKeyFields({ cat.key });
+    QStringList fields;
+    for (const GridColumn &c : columns)
+        fields << c.field;
+    setListQuery(QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), cat.table));
+}
+
+QVariant TfrmCataloguePage::currentKey() const
+{
+    return grid()->currentValue(m_cat.key);
+}
+
+void TfrmCataloguePage::runEditor(const std::function<void(TfrmCatalogueInput &)> &mode)
+{
+    QVariant stored;
+    try {
+        std::unique_ptr<TfrmCatalogueInput> editor(m_editor(dm(), this));
+        mode(*editor);
+        stored = editor->savedKey();
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("打开窗体失败。") + e.message());
+        return;
+    }
+    const QVariant before = currentKey();
+    RefreshRecord({});
+    // Stay on the record just stored, or on the one that was current.
+    const QVariant target = stored.isValid() ? stored : before;
+    for (int r = 0; target.isValid() && r < grid()->rowCount(); ++r) {
+        if (grid()->value(r, m_cat.key).toString() == target.toString()) {
+            grid()->setCurrentRow(r);
+            break;
+        }
+    }
+}
+
+void TfrmCataloguePage::AddRecord()
+{
+    runEditor([](TfrmCatalogueInput &e) { e.AddRecord(); });
+}
+
+void TfrmCataloguePage::EditRecord()
+{
+    if (grid()->isEmpty()) {
+        ShowWarning(m_texts.emptyEdit);
+        return;
+    }
+    const QString key = currentKey().toString();
+    runEditor([key](TfrmCatalogueInput &e) { e.EditRecord(key); });
+}
+
+void TfrmCataloguePage::ViewRecord()
+{
+    if (grid()->isEmpty()) {
+        ShowWarning(m_texts.emptyView);
+        return;
+    }
+    const QString key = currentKey().toString();
+    runEditor([key](TfrmCatalogueInput &e) { e.ViewRecord(key); });
+}
+
+void TfrmCataloguePage::DelRecord()
+{
+    if (grid()->isEmpty()) {
+        ShowWarning(m_texts.emptyDelete);
+        return;
+    }
+    const QVariant key = currentKey();
+    try {
+        if (const QString why = Catalogues::inUse(dm(), m_cat, key); !why.isEmpty()) {
+            ShowWarning(why);
+            return;
+        }
+        if (!AskYesNo(m_texts.question))
+            return;
+        Catalogues::remove(dm(), m_cat, key);
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("删除失败。错误信息：") + e.message());
+        return;
+    }
+    RefreshRecord({});
+    if (m_texts.informDeleted)
+        ShowInfo(QStringLiteral("删除成功。"));
+}
+
+namespace {
+
+template <typename Editor> TfrmCataloguePage::EditorFactory editorOf()
+{
+    return [](Tdm &dm, QWidget *parent) -> TfrmCatalogueInput * { return new Editor(dm, parent); };
+}
+
+} // namespace
+
+TfrmZlColor::TfrmZlColor(Tdm &dm, QWidget *parent)
+    : TfrmCataloguePage(dm, QStringLiteral("frmZlColor"), QStringLiteral("颜色管理"), Catalogues::color(),
+        { GridColumn(QStringLiteral("iID"), QStringLiteral("iID"), ColumnKind::Integer).hidden(),
+            { QStringLiteral("ColorCode"), QStringLiteral("颜色条码"), ColumnKind::Text, 120 },
+            { QStringLiteral("SpColor"), QStringLiteral("颜色名称"), ColumnKind::Text, 160 },
+            GridColumn(QStringLiteral("ColorValue"), QStringLiteral("ColorValue")).hidden() },
+        { QStringLiteral("当前没有颜色记录。"), QStringLiteral("当前没有颜色记录。"),
+            QStringLiteral("当前没有商品颜色信息。"), QStringLiteral("是否真的要删除当前选中的颜色。"), false },
+        editorOf<TfrmEditColor>(), parent)
+{ }
+
+TfrmSize::TfrmSize(Tdm &dm, QWidget *parent)
+    : TfrmCataloguePage(dm, QStringLiteral("frmSize"), QStringLiteral("商品尺码管理"), Catalogues::size(),
+        { GridColumn(QStringLiteral("iID"), QStringLiteral("iID"), ColumnKind::Integer).hidden(),
+            { QStringLiteral("SizeCode"), QStringLiteral("尺码条码"), ColumnKind::Text, 120 },
+            { QStringLiteral("SizeName"), QStringLiteral("尺码名称"), ColumnKind::Text, 160 } },
+        { QStringLiteral("当前没有尺码记录。"), QStringLiteral("当前没有尺码记录。"),
+            QStringLiteral("当前没有尺码记录。"), QStringLiteral("是否真的要删除当前选中的尺码。"), false },
+        editorOf<TfrmEditSize>(), parent)
+{ }
+
+TfrmZlCKInfo::TfrmZlCKInfo(Tdm &dm, QWidget *parent)
+    : TfrmCataloguePage(dm, QStringLiteral("frmZlCKInfo"), QStringLiteral("仓库位置管理"), Catalogues::warehouse(),
+        { { QStringLiteral("ID"), QStringLiteral("仓库存ID"), ColumnKind::Integer, 70 },
+            { QStringLiteral("CKName"), QStringLiteral("仓库名称"), ColumnKind::Text, 140 },
+            { QStringLiteral("CKMan"), QStringLiteral("仓库管理员") },
+            { QStringLiteral("CKLinkMan"), QStringLiteral("联系人") },
+            { QStringLiteral("CKPhone"), QStringLiteral("联系电话"), ColumnKind::Text, 120 },
+            { QStringLiteral("CKAddr"), QStringLiteral("所在地址"), ColumnKind::Text, 160 },
+            { QStringLiteral("CKNote"), QStringLiteral("备注"), ColumnKind::Text, 160 },
+            { QStringLiteral("InputDate"), QStringLiteral("录入时间"), ColumnKind::DateTime, 140 },
+            { QStringLiteral("LastDate"), QStringLiteral("最后修改时间"), ColumnKind::DateTime, 140 },
+            { QStringLiteral("OperMan"), QStringLiteral("操作员") },
+            { QStringLiteral("IfDefault"), QStringLiteral("是否默认"), ColumnKind::Bool, 70 } },
+        { QStringLiteral("当前没有仓库位置管理记录。"), QStringLiteral("当前没有仓库位置管理记录。"),
+            QStringLiteral("当前没有仓库位置管理记录。"), QStringLiteral("是否真的要删除当前选中的仓库位置管理记录。"),
+            true },
+        editorOf<TfrmEditCKInfo>(), parent)
+{ }
+
+TfrmZlFeeClass::TfrmZlFeeClass(Tdm &dm, QWidget *parent)
+    : TfrmCataloguePage(dm, QStringLiteral("frmZlFeeClass"), QStringLiteral("费用项目(名称)管理"), Catalogues::feeClass(),
+        { GridColumn(QStringLiteral("ID"), QStringLiteral("ID"), ColumnKind::Integer).hidden(),
+            { QStringLiteral("FeeName"), QStringLiteral("费用名称"), ColumnKind::Text, 200 },
+            { QStringLiteral("OperMan"), QStringLiteral("操作员") },
+            { QStringLiteral("InputDate"), QStringLiteral("录入时间"), ColumnKind::DateTime, 140 } },
+        { QStringLiteral("当前没有费用项目记录。"), QStringLiteral("当前没有费用项目类别记录。"),
+            QStringLiteral("当前没有费用项目类别记录。"), QStringLiteral("是否真的要删除当前选中的费用项目类别。"), true },
+        editorOf<TfrmEditFeeClass>(), parent)
+{ }
+
+TfrmZlBank::TfrmZlBank(Tdm &dm, QWidget *parent)
+    : TfrmCataloguePage(dm, QStringLiteral("frmZlBank"), QStringLiteral("银行帐户资料管理"), Catalogues::bank(),
+        { GridColumn(QStringLiteral("iID"), QStringLiteral("iID"), ColumnKind::Integer).hidden(),
+            { QStringLiteral("BankName"), QStringLiteral("帐户名称"), ColumnKind::Text, 140 },
+            { QStringLiteral("BankCode"), QStringLiteral("银行帐号"), ColumnKind::Text, 160 },
+            { QStringLiteral("BankAddr"), QStringLiteral("开户行地址"), ColumnKind::Text, 160 },
+            { QStringLiteral("BankMan"), QStringLiteral("开户人") },
+            GridColumn(QStringLiteral("BankMoney"), QStringLiteral("帐户余额"), ColumnKind::Money).hidden(),
+            { QStringLiteral("BankInitMoney"), QStringLiteral("期初余额"), ColumnKind::Money },
+            { QStringLiteral("BankNote"), QStringLiteral("备注说明"), ColumnKind::Text, 160 },
+            { QStringLiteral("OperMan"), QStringLiteral("操作员") },
+            { QStringLiteral("InputDate"), QStringLiteral("录入时间"), ColumnKind::DateTime, 140 },
+            { QStringLiteral("LastDate"), QStringLiteral("最后修改时间"), ColumnKind::DateTime, 140 } },
+        { QStringLiteral("当前没有银行帐户信息。"), QStringLiteral("当前没有银行帐户信息。"),
+            QStringLiteral("当前没有银行帐户信息。"), QStringLiteral("是否真的要删除当前选中的银行帐户信息。"), true },
+        editorOf<TfrmEditBank>(), parent)
+{ }
+
+void registerMasterDataPages()
+{
+    PageRegistry::add(QStringLiteral("mmColor"), [](QWidget *parent) { return new TfrmZlColor(*dm, parent); });
+    PageRegistry::add(QStringLiteral("mmSize"), [](QWidget *parent) { return new TfrmSize(*dm, parent); });
+    PageRegistry::add(QStringLiteral("mmCkInfo"), [](QWidget *parent) { return new TfrmZlCKInfo(*dm, parent); });
+    PageRegistry::add(QStringLiteral("mmFeeClass"), [](QWidget *parent) { return new TfrmZlFeeClass(*dm, parent); });
+    PageRegistry::add(QStringLiteral("mmBank"), [](QWidget *parent) { return new TfrmZlBank(*dm, parent); });
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tfrmcatalogueinput.h"
+
+// Bank and cash account editor; the opening balance is an exact amount.
+class TfrmEditBank : public TfrmCatalogueInput
+{
+    Q_OBJECT
+public:
+    explicit TfrmEditBank(Tdm &dm, QWidget *parent = nullptr);
+
+    QLineEdit *edtName, *edtMan, *edtAddr, *edtInitMoney, *edtNote;
+
+    bool CheckRecord() override;
+
+protected:
+    QList<Required> required() const override;
+    Catalogues::Values inputs(bool adding) const override;
+    QStringList loadedFields() const override;
+    void loadRecord(const QVariantMap &row) override;
+};
