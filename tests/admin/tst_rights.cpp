@@ -12,6 +12,7 @@
 #include "tfrmedituser.h"
 #include "tfrmmain.h"
 #include "tfrmusermanager.h"
+#include "../framework/listtestpages.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -65,6 +66,7 @@ private slots:
     void newOperatorSeesNothingUntilSaved();
     void nonAdministratorTouchesOnlyHimself();
     void controlRights();
+    void pagesOpenedFromTheMenuGetTheirRights();
     void editKeepsStoredPassword();
     void deleteTakesRightsAlong();
     void screenshot();
@@ -477,6 +479,29 @@ void TstRights::controlRights()
     page.btnDelClick();
     QCOMPARE(dialogs.texts().size(), 2);
     QCOMPARE(dm.scalar("SELECT COUNT(*) FROM ZlUserInfo WHERE UserCode = ?", { "u1" }).toInt(), 1);
+}
+
+void TstRights::pagesOpenedFromTheMenuGetTheirRights()
+{
+    Tdm &dm = m_set->dm();
+    // btnAdd of 商品颜色管理 denied: the page opened under mmColor refuses it.
+    dm.exec("UPDATE ZlUserModule SET CanPop = 0 WHERE UserCode = ? AND MainKey = ?", { "admin", 21001 });
+    PageRegistry::add("mmColor", [&dm](QWidget *parent) { return new SizePage(dm, parent); });
+    RecordingDialogs dialogs;
+    std::unique_ptr<QWidget> widget(PageRegistry::create("mmColor", nullptr));
+    PageRegistry::remove("mmColor");
+    auto *page = static_cast<SizePage *>(widget.get());
+    QCOMPARE(page->rightsKey(), QStringLiteral("mmColor"));
+    page->show();
+    QVERIFY(!page->btnAdd->isEnabled());
+    QVERIFY(page->btnMod->isEnabled());
+    // The action itself refuses too, whatever state its button is in.
+    page->btnAdd->setEnabled(true);
+    QMetaObject::invokeMethod(page->btnAdd, "clicked", Qt::DirectConnection, Q_ARG(bool, false));
+    QCOMPARE(page->adds, 0);
+    QCOMPARE(dialogs.texts(), QStringList { "对不起，您没有使用该功能的权限，请与管理员联系。" });
+    page->btnMod->click();
+    QCOMPARE(page->edits, 1);
 }
 
 void TstRights::editKeepsStoredPassword()

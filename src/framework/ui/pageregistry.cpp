@@ -1,5 +1,7 @@
 #include "pageregistry.h"
 
+#include "tfrmbasemanager.h"
+
 #include <QMap>
 
 namespace {
@@ -25,7 +27,13 @@ bool has(const QString &menuName)
 QWidget *create(const QString &menuName, QWidget *parent)
 {
     const auto it = factories().constFind(menuName);
-    return it == factories().constEnd() ? nullptr : (*it)(parent);
+    if (it == factories().constEnd())
+        return nullptr;
+    QWidget *page = (*it)(parent);
+    // A list page's control rights are those under the menu item that opened it.
+    if (auto *list = qobject_cast<TfrmBaseManager *>(page); list && list->rightsKey().isEmpty())
+        list->setRightsKey(menuName);
+    return page;
 }
 
 QStringList names()

@@ -16,7 +16,8 @@ using Factory = std::function<QWidget *(QWidget *parent)>;
 void add(const QString &menuName, Factory factory);
 bool has(const QString &menuName);
 // A new page, or nullptr when none is registered. The page's objectName is its
-// form name ("frmSXCH") and its windowTitle the tab caption.
+// form name ("frmSXCH") and its windowTitle the tab caption; a list page gets the
+// menu item's name as the key of its control rights.
 QWidget *create(const QString &menuName, QWidget *parent);
 QStringList names();
 // Tests register their own pages and clear them again.
