@@ -59,23 +59,7 @@ bool SingleList::add(Tdm &dm) const
     if (!answer || answer->trimmed().isEmpty())
         return false;
     const QString name = answer->trimmed();
-    try {
-        if (dm.HaveValue(table, column, name)) {
-            ShowWarning(Duplicate);
-            return false;
-        }
-        dm.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), { name });
-    } catch (const DbError &e) {
-        if (e.isUniqueViolation())
-            ShowWarning(Duplicate);
-        else
-            ShowError(e.message());
-        return false;
-    } catch (const LtError &e) {
-        ShowError(e.message());
-        return false;
-    }
-    return true;
+    return storeName(dm, name, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), { name });
 }
 
 bool SingleList::rename(Tdm &dm, const QString &current) const
@@ -86,12 +70,18 @@ bool SingleList::rename(Tdm &dm, const QString &current) const
     const QString name = answer->trimmed();
     if (name == current)
         return false;
+    return storeName(dm, name, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column), { name, current });
+}
+
+bool SingleList::storeName(Tdm &dm, const QString &name, const QString &sql, const QVariantList &values) const
+{
+    // The check gives the message early; the unique key keeps two stations from both succeeding.
     try {
         if (dm.HaveValue(table, column, name)) {
             ShowWarning(Duplicate);
             return false;
         }
-        dm.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column), { name, current });
+        dm.exec(sql, values);
     } catch (const DbError &e) {
         if (e.isUniqueViolation())
             ShowWarning(Duplicate);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class Tdm;
 
@@ -28,4 +29,7 @@ struct SingleList
     bool add(Tdm &dm) const;
     bool rename(Tdm &dm, const QString &current) const;
     bool remove(Tdm &dm, const QString &current) const;
+
+private:
+    bool storeName(Tdm &dm, const QString &name, const QString &sql, const QVariantList &values) const;
 };
