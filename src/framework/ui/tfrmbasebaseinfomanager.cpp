@@ -10,20 +10,18 @@ TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(
 {
     btnAdd = addButton(
         QStringLiteral("btnAdd"), QStringLiteral("      新增      "), 0, QStringLiteral("打开新增记录窗体"));
-    btnMod = addButton(QStringLiteral("btnMod"), QStringLiteral("修改"), 1, QStringLiteral("打开修改当前记录的窗体"));
-    btnDel = addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), 2, QStringLiteral("删除记录选中的记录"));
-    btnView = addButton(QStringLiteral("btnView"), QStringLiteral("查看"), 3, QStringLiteral("打开查看当前记录的窗体"));
-    btnRefresh = addButton(QStringLiteral("btnRefresh"), QStringLiteral("刷新"), 4, QStringLiteral("刷新当前数据列表"));
-    btnExcel = addButton(QStringLiteral("btnExcel"), QStringLiteral("导出"), 5,
-        QStringLiteral("把当前数据列表中的所有记录导出到EXCEL文件"));
-    btnPrint = addButton(
-        QStringLiteral("btnPrint"), QStringLiteral("打印"), 6, QStringLiteral("打印当前数据列表中的所有记录"));
-    btnFirst = addButton(QStringLiteral("btnFirst"), QStringLiteral("首笔"), 10, QStringLiteral("定位到第一条记录"));
-    btnUp = addButton(QStringLiteral("btnUp"), QStringLiteral("上笔"), 11, QStringLiteral("当前记录的上一条记录"));
-    btnNext = addButton(QStringLiteral("btnNext"), QStringLiteral("下笔"), 12, QStringLiteral("当前记录的下一条记录"));
-    btnLast = addButton(QStringLiteral("btnLast"), QStringLiteral("尾笔"), 13, QStringLiteral("定位到最后一条记录"));
-    btnClose = addButton(QStringLiteral("btnClose"), QStringLiteral("退出"), 9, QStringLiteral("退出当前窗体"));
-    btnSet = addButton(QStringLiteral("btnSet"), QStringLiteral("设置"), 14, QString());
+    btnMod = addButton(QStringLiteral("btnMod"));
+    btnDel = addButton(QStringLiteral("btnDel"));
+    btnView = addButton(QStringLiteral("btnView"));
+    btnRefresh = addButton(QStringLiteral("btnRefresh"));
+    btnExcel = addButton(QStringLiteral("btnExcel"));
+    btnPrint = addButton(QStringLiteral("btnPrint"));
+    btnFirst = addButton(QStringLiteral("btnFirst"));
+    btnUp = addButton(QStringLiteral("btnUp"));
+    btnNext = addButton(QStringLiteral("btnNext"));
+    btnLast = addButton(QStringLiteral("btnLast"));
+    btnClose = addButton(QStringLiteral("btnClose"));
+    btnSet = addButton(QStringLiteral("btnSet"));
     for (QToolButton *b : { btnView, btnPrint, btnFirst, btnUp, btnNext, btnLast })
         b->hide();
     btnPrint->setEnabled(false);

@@ -123,6 +123,35 @@ QAction *TfrmBaseManager::menuItem(const QString &name) const
     return m_popup ? m_popup->findChild<QAction *>(name) : nullptr;
 }
 
+QToolButton *TfrmBaseManager::addButton(const QString &name)
+{
+    // The buttons every list family shows the same way.
+    struct Standard {
+        const char *name;
+        const char *caption;
+        int image;
+        const char *hint;
+    };
+    static constexpr Standard standard[] = {
+        {"btnMod", "修改", 1, "打开修改当前记录的窗体"},
+        {"btnDel", "删除", 2, "删除记录选中的记录"},
+        {"btnView", "查看", 3, "打开查看当前记录的窗体"},
+        {"btnRefresh", "刷新", 4, "刷新当前数据列表"},
+        {"btnExcel", "导出", 5, "把当前数据列表中的所有记录导出到EXCEL文件"},
+        {"btnPrint", "打印", 6, "打印当前数据列表中的所有记录"},
+        {"btnClose", "退出", 9, "退出当前窗体"},
+        {"btnFirst", "首笔", 10, "定位到第一条记录"},
+        {"btnUp", "上笔", 11, "当前记录的上一条记录"},
+        {"btnNext", "下笔", 12, "当前记录的下一条记录"},
+        {"btnLast", "尾笔", 13, "定位到最后一条记录"},
+        {"btnSet", "设置", 14, ""},
+    };
+    for (const Standard &b : standard)
+        if (name == QLatin1String(b.name))
+            return addButton(name, QString::fromUtf8(b.caption), b.image, QString::fromUtf8(b.hint));
+    throw LtError(QStringLiteral("未知的工具栏按钮：%1").arg(name));
+}
+
 QToolButton *TfrmBaseManager::addButton(const QString &name, const QString &caption, int image, const QString &hint)
 {
     auto *b = new QToolButton(ttBar);

@@ -94,6 +94,8 @@ protected:
 
     // --- building blocks of the three families ---
     QToolButton *addButton(const QString &name, const QString &caption, int image, const QString &hint);
+    // One of the standard buttons (btnMod ... btnSet) with its usual caption, picture and hint.
+    QToolButton *addButton(const QString &name);
     void addToolSeparator(const QString &name, int width);
     void addMenuItem(
         const QString &name, const QString &caption, const QKeySequence &shortcut, const QString &buttonName);
