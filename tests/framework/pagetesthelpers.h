@@ -6,6 +6,7 @@
 #include "listmodel.h"
 #include "ltgrid.h"
 #include "recordingdialogs.h"
+#include "windowtests.h"
 
 #include <QHeaderView>
 #include <QListWidget>
@@ -90,13 +91,6 @@ inline void clickItem(QListWidget *list, const QString &text)
     if (items.isEmpty())
         qFatal("no item %s", qPrintable(text));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-}
-
-inline void screenshot(QWidget *w, const QString &name)
-{
-    // LTSALE_SCREENSHOTS=DIR keeps a picture of the page for a look by eye.
-    if (qEnvironmentVariableIsSet("LTSALE_SCREENSHOTS"))
-        w->grab().save(qEnvironmentVariable("LTSALE_SCREENSHOTS") + "/" + name + ".png");
 }
 
 inline QStringList texts(const RecordingDialogs &d)

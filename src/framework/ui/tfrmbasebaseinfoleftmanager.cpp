@@ -1,5 +1,6 @@
 #include "tfrmbasebaseinfoleftmanager.h"
 
+#include "classtreeview.h"
 #include "fieldcombobox.h"
 #include "tdm.h"
 
@@ -54,7 +55,10 @@ TfrmBaseBaseInfoLeftManager::TfrmBaseBaseInfoLeftManager(
     rootClass = new QTreeWidgetItem(tvClass, { QStringLiteral("所有类别") });
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addAction(QStringLiteral("刷新类别"))->setObjectName(QStringLiteral("N16"));
+    QAction *n16 = PopupMenu1->addAction(QStringLiteral("刷新类别"));
+    n16->setObjectName(QStringLiteral("N16"));
+    connect(n16, &QAction::triggered, this, &TfrmBaseBaseInfoLeftManager::refreshClasses);
+    connect(tvClass, &QTreeWidget::currentItemChanged, this, [this] { tvClassChange(); });
     tvClass->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tvClass, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &pos) { PopupMenu1->popup(tvClass->viewport()->mapToGlobal(pos)); });
@@ -89,6 +93,37 @@ bool TfrmBaseBaseInfoLeftManager::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TfrmBaseBaseInfoNotLeftManager::eventFilter(watched, event);
+}
+
+void TfrmBaseBaseInfoLeftManager::loadList()
+{
+    if (m_classTable.isEmpty()) {
+        TfrmBaseBaseInfoNotLeftManager::loadList();
+        return;
+    }
+    refreshClasses();
+}
+
+void TfrmBaseBaseInfoLeftManager::refreshClasses()
+{
+    if (m_classTable.isEmpty())
+        return;
+    {
+        const QSignalBlocker quiet(tvClass);
+        ClassTreeView::build(dm(), ClassTree::table(m_classTable), tvClass);
+        rootClass = tvClass->topLevelItem(0);
+    }
+    tvClassChange();
+}
+
+void TfrmBaseBaseInfoLeftManager::tvClassChange()
+{
+    if (m_classTable.isEmpty())
+        return;
+    const std::optional<ClassNode> node = ClassTreeView::selected(tvClass);
+    if (!node)
+        return;
+    guarded([&] { RefreshRecord(ClassTree::filter(dm(), ClassTree::table(m_classTable), node->mainId)); });
 }
 
 void TfrmBaseBaseInfoLeftManager::FillQueryField()

@@ -27,6 +27,12 @@ public:
     // and leaves the list as it is.
     virtual void QueryRecord(const SearchField &field, const QString &value, bool exact);
 
+    // The class tree at the left: filled from its class table when the page opens
+    // (the root "所有类别" selected, so the whole list loads); selecting a class lists
+    // its records and those of every class below it; N16 "刷新类别" refills it.
+    void tvClassChange();
+    void refreshClasses();
+
     QWidget *Panel2;
     QLabel *Label1;
     FieldComboBox *cbbField;
@@ -44,8 +50,12 @@ public slots:
 
 protected:
     void setSearchFields(const SearchFields &fields) { m_searchFields = fields; }
+    // The class table of the tree (ZlSpClass, ZlCustomClass, ZlEmployeeClass).
+    void setClassTable(const QString &classTable) { m_classTable = classTable; }
+    void loadList() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     SearchFields m_searchFields;
+    QString m_classTable;
 };

@@ -8,6 +8,7 @@
 #include "tfrmeditckinfo.h"
 #include "tfrmeditcodename.h"
 #include "tfrmeditfeeclass.h"
+#include "tfrmzlsp.h"
 #include "userdialogs.h"
 
 TfrmCataloguePage::TfrmCataloguePage(Tdm &dm, const QString &formName, const QString &caption, const Catalogue &cat,
@@ -187,4 +188,5 @@ void registerMasterDataPages()
     PageRegistry::add(QStringLiteral("mmCkInfo"), [](QWidget *parent) { return new TfrmZlCKInfo(*dm, parent); });
     PageRegistry::add(QStringLiteral("mmFeeClass"), [](QWidget *parent) { return new TfrmZlFeeClass(*dm, parent); });
     PageRegistry::add(QStringLiteral("mmBank"), [](QWidget *parent) { return new TfrmZlBank(*dm, parent); });
+    PageRegistry::add(QStringLiteral("mmSpInfo"), [](QWidget *parent) { return new TfrmZlSp(*dm, parent); });
 }

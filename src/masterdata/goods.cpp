@@ -1,0 +1,341 @@
+#include "goods.h"
+
+#include "imcode.h"
+#include "listquery.h"
+#include "sql.h"
+#include "tdm.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace Goods {
+
+namespace {
+
+const QString kNone = QStringLiteral("无");
+const QString kStyleColorSize = QStringLiteral("款号款式+颜色+尺码");
+const QString kStyleSizeColor = QStringLiteral("款号款式+尺码+颜色");
+
+// Every document line table that names variants; a hit refuses a delete.
+const QStringList kLineTables { QStringLiteral("CKJH_2"), QStringLiteral("CKTH_2"), QStringLiteral("SXCH_2"),
+    QStringLiteral("SXTH_2"), QStringLiteral("SPRK_2"), QStringLiteral("SPCK_2"), QStringLiteral("KCPD_2"),
+    QStringLiteral("CKDB_2"), QStringLiteral("SXPOS_2") };
+
+// The IMCode columns are 20 characters wide.
+constexpr int kIMCodeWidth = 20;
+
+QString pairKey(const QString &color, const QString &size)
+{
+    return color.trimmed() + QChar(0x1f) + size.trimmed();
+}
+
+double number(const QString &text)
+{
+    return text.trimmed().toDouble();
+}
+
+// The fields a save writes, in the order of kStyleFields, then LastModDate and OperMan.
+const QString kStyleFields = QStringLiteral(
+    "IMCode, SpName, SpDw, SpNote, SpState, SpSnKj, JZ, SpPinPai, SpPrice, SpOutPrice, SpPosPrice, ClassID");
+
+QVariantList styleValues(const Style &s, const QDateTime &now)
+{
+    return { s.imCode, s.name.trimmed(), s.unit.trimmed(), s.note.trimmed(), s.state.trimmed(), s.rule.trimmed(),
+        s.season.trimmed(), s.brand.trimmed(), s.price.toSql(), s.outPrice.toSql(), s.posPrice.toSql(), s.classId,
+        Sql::bindable(now), s.operMan };
+}
+
+void insertVariant(const Tdm &dm, const QString &code, const VariantRow &r, int sh)
+{
+    dm.exec(QStringLiteral("INSERT INTO ZlSpInfo_2 (SpCode, SH, MyCode, SpColor, SpSize, SpSn, SpHi, SpLow, "
+                           "ColorCode, SizeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { code, sh, r.myCode.trimmed(), r.color.trimmed(), r.size.trimmed(), r.barcode.trimmed(), number(r.hi),
+            number(r.low), r.colorCode.trimmed(), r.sizeCode.trimmed() });
+}
+
+void updateVariant(const Tdm &dm, const QString &code, int sh, const VariantRow &r)
+{
+    dm.exec(QStringLiteral("UPDATE ZlSpInfo_2 SET MyCode = ?, SpColor = ?, SpSize = ?, SpSn = ?, SpHi = ?, "
+                           "SpLow = ?, ColorCode = ?, SizeCode = ? WHERE SpCode = ? AND SH = ?"),
+        { r.myCode.trimmed(), r.color.trimmed(), r.size.trimmed(), r.barcode.trimmed(), number(r.hi), number(r.low),
+            r.colorCode.trimmed(), r.sizeCode.trimmed(), code, sh });
+}
+
+bool usedIn(const Tdm &dm, const QString &where, const QVariantList &values)
+{
+    for (const QString &table : kLineTables) {
+        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, where) + dm.dialect().top(1);
+        if (dm.scalar(sql, values).isValid())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const QString &ruleText(BarcodeRule rule)
+{
+    switch (rule) {
+    case BarcodeRule::StyleColorSize:
+        return kStyleColorSize;
+    case BarcodeRule::StyleSizeColor:
+        return kStyleSizeColor;
+    case BarcodeRule::None:
+        break;
+    }
+    return kNone;
+}
+
+QStringList ruleTexts()
+{
+    return { kNone, kStyleColorSize, kStyleSizeColor };
+}
+
+BarcodeRule ruleOf(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t == kStyleColorSize)
+        return BarcodeRule::StyleColorSize;
+    if (t == kStyleSizeColor)
+        return BarcodeRule::StyleSizeColor;
+    return BarcodeRule::None;
+}
+
+bool VariantRow::isComplete() const
+{
+    return !color.trimmed().isEmpty() && !size.trimmed().isEmpty() && !myCode.trimmed().isEmpty();
+}
+
+void makeCodes(VariantRow &row, BarcodeRule rule, const QString &styleCode)
+{
+    const QString style = styleCode.trimmed();
+    switch (rule) {
+    case BarcodeRule::None:
+        row.myCode = row.colorCode + row.sizeCode;
+        row.barcode.clear();
+        break;
+    case BarcodeRule::StyleColorSize:
+        row.myCode = row.colorCode + row.sizeCode;
+        if (!style.isEmpty())
+            row.barcode = style + row.myCode;
+        break;
+    case BarcodeRule::StyleSizeColor:
+        row.myCode = row.sizeCode + row.colorCode;
+        if (!style.isEmpty())
+            row.barcode = style + row.myCode;
+        break;
+    }
+}
+
+void remakeCodes(QList<VariantRow> &rows, BarcodeRule rule, const QString &styleCode)
+{
+    for (VariantRow &r : rows) {
+        if (!r.color.trimmed().isEmpty() && !r.size.trimmed().isEmpty())
+            makeCodes(r, rule, styleCode);
+    }
+}
+
+QList<VariantRow> combine(const QList<VariantRow> &rows, const QList<NamedCode> &colors,
+    const QList<NamedCode> &sizes, BarcodeRule rule, const QString &styleCode)
+{
+    QSet<QString> present;
+    for (const VariantRow &r : rows)
+        present.insert(pairKey(r.color, r.size));
+    QList<VariantRow> added;
+    for (const NamedCode &c : colors) {
+        for (const NamedCode &s : sizes) {
+            if (present.contains(pairKey(c.name, s.name)))
+                continue;
+            present.insert(pairKey(c.name, s.name));
+            VariantRow r;
+            r.color = c.name;
+            r.colorCode = c.code;
+            r.size = s.name;
+            r.sizeCode = s.code;
+            makeCodes(r, rule, styleCode);
+            added << r;
+        }
+    }
+    return added;
+}
+
+RowProblem checkRows(const QList<VariantRow> &rows)
+{
+    bool anyColor = false, anySize = false;
+    for (const VariantRow &r : rows) {
+        anyColor = anyColor || !r.color.trimmed().isEmpty();
+        anySize = anySize || !r.size.trimmed().isEmpty();
+    }
+    if (!anyColor)
+        return { QStringLiteral("颜色不能为空，请在表格中选择该商品该有的颜色。") };
+    if (!anySize)
+        return { QStringLiteral("尺码不能为空，请在表格中选择该商品该有的尺码。") };
+    QHash<QString, int> seen;
+    for (int i = 0; i < rows.size(); ++i) {
+        const VariantRow &r = rows.at(i);
+        const bool color = !r.color.trimmed().isEmpty(), size = !r.size.trimmed().isEmpty();
+        if (color && !size)
+            return { QStringLiteral("第%1行的尺码不能为空，请选择。").arg(i + 1), i };
+        if (size && !color)
+            return { QStringLiteral("第%1行的颜色不能为空，请选择。").arg(i + 1), i };
+        if (!color)
+            continue;
+        // The same colour and size twice would be one variant stored twice.
+        const QString key = pairKey(r.color, r.size);
+        if (seen.contains(key))
+            return { QStringLiteral("第%1行与第%2行的颜色尺码相同，请修改。").arg(i + 1).arg(seen.value(key) + 1), i };
+        seen.insert(key, i);
+    }
+    return {};
+}
+
+QString imCodeOf(const QString &name)
+{
+    return IMCode::GetPinyinInitials(name, IMCode::UnknownAsQuestion, kIMCodeWidth);
+}
+
+Style load(const Tdm &dm, const QString &code)
+{
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT SpCode, IMCode, SpName, SpDw, SpNote, SpState, SpSnKj, JZ, SpPinPai, "
+                                         "SpPrice, SpOutPrice, SpPosPrice, ClassID, OperMan FROM ZlSpInfo WHERE SpCode = ?"),
+        { code });
+    if (!q.next())
+        throw LtError(QStringLiteral("该商品资料已不存在。"));
+    Style s;
+    s.code = q.value(0).toString().trimmed();
+    s.imCode = q.value(1).toString().trimmed();
+    s.name = q.value(2).toString().trimmed();
+    s.unit = q.value(3).toString().trimmed();
+    s.note = q.value(4).toString().trimmed();
+    s.state = q.value(5).toString().trimmed();
+    s.rule = q.value(6).toString().trimmed();
+    s.season = q.value(7).toString().trimmed();
+    s.brand = q.value(8).toString().trimmed();
+    s.price = Money::fromVariant(q.value(9));
+    s.outPrice = Money::fromVariant(q.value(10));
+    s.posPrice = Money::fromVariant(q.value(11));
+    s.classId = q.value(12).toInt();
+    s.operMan = q.value(13).toString().trimmed();
+    return s;
+}
+
+QList<VariantRow> variants(const Tdm &dm, const QString &code)
+{
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT SH, SpColor, SpSize, MyCode, SpSn, SpHi, SpLow, ColorCode, SizeCode "
+                                         "FROM ZlSpInfo_2 WHERE SpCode = ? ORDER BY SH, SpColor, SpSize"),
+        { code });
+    QList<VariantRow> rows;
+    while (q.next()) {
+        VariantRow r;
+        r.sh = q.value(0).toInt();
+        r.color = q.value(1).toString().trimmed();
+        r.size = q.value(2).toString().trimmed();
+        r.myCode = q.value(3).toString().trimmed();
+        r.barcode = q.value(4).toString().trimmed();
+        r.hi = QString::number(qRound64(q.value(5).toDouble()));
+        r.low = QString::number(qRound64(q.value(6).toDouble()));
+        r.colorCode = q.value(7).toString().trimmed();
+        r.sizeCode = q.value(8).toString().trimmed();
+        rows << r;
+    }
+    return rows;
+}
+
+void insert(Tdm &dm, const Style &style, const QList<VariantRow> &rows, const QDateTime &now)
+{
+    Transaction t(dm.db(), dm.dialect());
+    QVariantList values = styleValues(style, now);
+    values << style.code.trimmed() << Sql::bindable(now);
+    dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (%1, LastModDate, OperMan, SpCode, InputDate, SpKg, SpSN) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '')")
+                .arg(kStyleFields),
+        values);
+    int sh = 0;
+    for (const VariantRow &r : rows) {
+        if (r.isComplete())
+            insertVariant(dm, style.code.trimmed(), r, ++sh);
+    }
+    t.commit();
+}
+
+void update(Tdm &dm, const Style &style, const QList<VariantRow> &rows, const QDateTime &now)
+{
+    const QString code = style.code.trimmed();
+    Transaction t(dm.db(), dm.dialect());
+    QVariantList values = styleValues(style, now);
+    values << code;
+    QString assignments = kStyleFields + QStringLiteral(", LastModDate, OperMan");
+    assignments.replace(QStringLiteral(","), QStringLiteral(" = ?,"));
+    dm.exec(QStringLiteral("UPDATE ZlSpInfo SET %1 = ? WHERE SpCode = ?").arg(assignments), values);
+
+    // What is stored now: SH by colour and size, and the highest SH.
+    QHash<QString, int> stored;
+    QSet<int> storedSh;
+    int maxSh = 0;
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT SH, SpColor, SpSize FROM ZlSpInfo_2 WHERE SpCode = ?"), { code });
+    while (q.next()) {
+        const int sh = q.value(0).toInt();
+        stored.insert(pairKey(q.value(1).toString(), q.value(2).toString()), sh);
+        storedSh.insert(sh);
+        maxSh = std::max(maxSh, sh);
+    }
+    for (const VariantRow &r : rows) {
+        if (!r.isComplete())
+            continue;
+        int sh = r.sh > 0 && storedSh.contains(r.sh) ? r.sh : 0;
+        // A new row naming a colour and size that is stored already (its row was
+        // cleared earlier) takes that variant over instead of duplicating it.
+        if (sh == 0)
+            sh = stored.value(pairKey(r.color, r.size), 0);
+        if (sh > 0) {
+            updateVariant(dm, code, sh, r);
+        } else {
+            insertVariant(dm, code, r, ++maxSh);
+            storedSh.insert(maxSh);
+        }
+    }
+    t.commit();
+}
+
+QString styleInUse(const Tdm &dm, const QString &code)
+{
+    if (usedIn(dm, QStringLiteral("SpCode = ?"), { code }))
+        return QStringLiteral("该款号已有其它颜色尺码的商品在出入库单据中使用，请在下面表格中右键删除具体颜色尺码的商品。");
+    return {};
+}
+
+QString variantInUse(const Tdm &dm, const QString &code, const QString &color, const QString &size)
+{
+    if (usedIn(dm, QStringLiteral("SpCode = ? AND SpColor = ? AND SpSize = ?"), { code, color, size }))
+        return QStringLiteral("该颜色尺码的商品已经在出入库单据中使用，不能删除。");
+    return {};
+}
+
+void removeStyle(Tdm &dm, const QString &code)
+{
+    Transaction t(dm.db(), dm.dialect());
+    dm.exec(QStringLiteral("DELETE FROM ZlSpInfo_2 WHERE SpCode = ?"), { code });
+    dm.exec(QStringLiteral("DELETE FROM ZlSpInfo WHERE SpCode = ?"), { code });
+    t.commit();
+}
+
+void removeVariant(Tdm &dm, const QString &code, const QString &color, const QString &size)
+{
+    dm.exec(QStringLiteral("DELETE FROM ZlSpInfo_2 WHERE SpCode = ? AND SpColor = ? AND SpSize = ?"),
+        { code, color, size });
+}
+
+int refreshPinyin(Tdm &dm, const ListQuery &list)
+{
+    QSqlQuery q = dm.exec(ListSql::rows(list, { QStringLiteral("SpCode"), QStringLiteral("SpName") }), list.values());
+    QList<QPair<QString, QString>> codes;
+    while (q.next())
+        codes.append({ q.value(0).toString(), imCodeOf(q.value(1).toString()) });
+    Transaction t(dm.db(), dm.dialect());
+    for (const auto &[code, im] : codes)
+        dm.exec(QStringLiteral("UPDATE ZlSpInfo SET IMCode = ? WHERE SpCode = ?"), { im, code });
+    t.commit();
+    return int(codes.size());
+}
+
+} // namespace Goods
