@@ -46,6 +46,23 @@ QString boolText(bool value)
     return value ? QStringLiteral("是") : QStringLiteral("否");
 }
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss", as dates are bound and stored as text.
+bool isStoredDateTime(const QString &s)
+{
+    if (s.size() != 19 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') || s[10] != QLatin1Char(' ')
+        || s[13] != QLatin1Char(':') || s[16] != QLatin1Char(':'))
+        return false;
+    for (int i : { 0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18 }) {
+        if (!s[i].isDigit())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString display(const GridColumn &column, const QVariant &value, const DisplayMasks &masks)
 {
     if (value.isNull() || !value.isValid())
@@ -58,13 +75,17 @@ QString display(const GridColumn &column, const QVariant &value, const DisplayMa
     case ColumnKind::Price:
     case ColumnKind::Count:
         return Money::fromVariant(value).format(masks.maskFor(column.kind));
-    case ColumnKind::Date: {
-        const QDateTime dt = Sql::toDateTime(value);
-        return dt.isValid() ? dt.toString(Formats::Date) : value.toString();
-    }
+    case ColumnKind::Date:
     case ColumnKind::DateTime: {
+        const bool withTime = column.kind == ColumnKind::DateTime;
+        // Dates stored as text are already in the shown form: no need to go through a
+        // local date-time (which asks the time zone for every cell).
+        if (value.typeId() == QMetaType::QString && isStoredDateTime(value.toString()))
+            return withTime ? value.toString() : value.toString().left(10);
         const QDateTime dt = Sql::toDateTime(value);
-        return dt.isValid() ? dt.toString(Formats::DateTime) : value.toString();
+        if (!dt.isValid())
+            return value.toString();
+        return withTime ? dt.toString(Formats::DateTime) : dt.toString(Formats::Date);
     }
     case ColumnKind::Bool:
         return boolText(Sql::toBool(value));

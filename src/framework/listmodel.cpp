@@ -2,8 +2,12 @@
 
 #include "sql.h"
 
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
 ListModel::ListModel(QObject *parent)
-    : QSqlQueryModel(parent)
+    : QAbstractTableModel(parent)
 { }
 
 void ListModel::setColumns(const GridColumns &columns)
@@ -57,19 +61,72 @@ void ListModel::open(const QSqlDatabase &db, const ListQuery &query)
 
 void ListModel::run()
 {
-    // Scrollable, so that the model can go back to any row it has fetched; on
-    // PostgreSQL this also frees the connection at once for the line grid's query.
-    QSqlQuery q(m_db);
-    q.setForwardOnly(false);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(rowsSql()))
-        throw DbError(q.lastError(), false);
-    for (const QVariant &v : m_query.values())
-        q.addBindValue(Sql::bindable(v));
-    if (!q.exec())
-        throw DbError(q.lastError(), false);
+    beginResetModel();
+    m_rows.clear();
+    m_cursor = QSqlQuery(m_db);
+    // SQLite hands rows over as they are read. A driver that holds the whole result
+    // on the client anyway (PostgreSQL) gets a scrollable query: a forward-only one
+    // would keep the connection busy until the last row, and the line grid's query
+    // could not run meanwhile.
+    m_cursor.setForwardOnly(!m_db.driver()->hasFeature(QSqlDriver::QuerySize));
+    m_cursor.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const bool ok = m_cursor.prepare(rowsSql()) && [this] {
+        for (const QVariant &v : m_query.values())
+            m_cursor.addBindValue(Sql::bindable(v));
+        return m_cursor.exec();
+    }();
+    if (!ok) {
+        const QSqlError error = m_cursor.lastError();
+        m_cursor = QSqlQuery();
+        m_atEnd = true;
+        endResetModel();
+        throw DbError(error, false);
+    }
+    m_atEnd = false;
     m_open = true;
-    setQuery(std::move(q));
+    endResetModel();
+    fetch(FirstChunk);
+}
+
+void ListModel::fetch(int count)
+{
+    if (m_atEnd)
+        return;
+    QList<QVariantList> read;
+    const int columns = m_cursor.record().count();
+    while (read.size() < count && m_cursor.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << m_cursor.value(c);
+        read << row;
+    }
+    if (read.size() < count) {
+        // The last row is read: let the statement go.
+        m_atEnd = true;
+        m_cursor.finish();
+    }
+    if (read.isEmpty())
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + read.size() - 1));
+    m_rows += read;
+    endInsertRows();
+}
+
+int ListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+bool ListModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_open && !m_atEnd;
+}
+
+void ListModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        fetch(Chunk);
 }
 
 void ListModel::computeSums()
@@ -86,9 +143,13 @@ void ListModel::close()
 {
     if (!m_open && m_sums.isEmpty())
         return;
+    beginResetModel();
     m_open = false;
     m_sums.clear();
-    clear();
+    m_rows.clear();
+    m_cursor = QSqlQuery();
+    m_atEnd = true;
+    endResetModel();
 }
 
 bool ListModel::isEmpty() const
@@ -136,7 +197,7 @@ QVariant ListModel::value(int row, const QString &field) const
     }
     if (c < 0 || row < 0 || row >= rowCount())
         return {};
-    return QSqlQueryModel::data(createIndex(row, c), Qt::DisplayRole);
+    return m_rows[row].value(c);
 }
 
 void ListModel::fetchAll()
@@ -157,9 +218,9 @@ QVariant ListModel::data(const QModelIndex &item, int role) const
     const GridColumn &c = m_columns[item.column()];
     switch (role) {
     case Qt::DisplayRole:
-        return GridValues::display(c, QSqlQueryModel::data(item, Qt::DisplayRole), m_masks);
+        return GridValues::display(c, m_rows.value(item.row()).value(item.column()), m_masks);
     case Qt::EditRole:
-        return QSqlQueryModel::data(item, Qt::DisplayRole);
+        return m_rows.value(item.row()).value(item.column());
     case Qt::TextAlignmentRole:
         if (c.isNumber())
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -180,5 +241,5 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
             return int(Qt::AlignCenter);
         return {};
     }
-    return QSqlQueryModel::headerData(section, orientation, role);
+    return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -3,14 +3,15 @@
 #include "gridcolumn.h"
 #include "listquery.h"
 
-#include <QSqlQueryModel>
+#include <QAbstractTableModel>
+#include <QSqlQuery>
 
-// The read-only rows of a list grid. It holds one scrollable query of the page's
-// filter and hands rows to the view in chunks as they are scrolled into sight, so a
-// list shows every row of its filter and still opens at once. Sorting runs the query
+// The read-only rows of a list grid. It holds one query of the page's filter and
+// reads rows from it in small chunks as they are scrolled into sight, so a list
+// shows every row of its filter and still opens at once, whatever its size. Sorting runs the query
 // again with ORDER BY, so it covers rows not yet fetched; the footer sums are summed
 // by the database over the whole filter.
-class ListModel : public QSqlQueryModel
+class ListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
@@ -56,9 +57,16 @@ public:
     // Fetches every remaining row (navigation to the last row needs them).
     void fetchAll();
 
+    int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
     QVariant data(const QModelIndex &item, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Rows read when the list opens (a tall screen's worth) and on each further fetch.
+    static constexpr int FirstChunk = 50;
+    static constexpr int Chunk = 200;
 
 signals:
     void opened();
@@ -66,6 +74,7 @@ signals:
 private:
     void run();
     void computeSums();
+    void fetch(int count);
 
     GridColumns m_columns;
     QStringList m_keys;
@@ -74,5 +83,8 @@ private:
     ListQuery m_query;
     ListOrder m_order;
     QMap<QString, Money> m_sums;
+    QSqlQuery m_cursor;
+    QList<QVariantList> m_rows;
+    bool m_atEnd = true;
     bool m_open = false;
 };
