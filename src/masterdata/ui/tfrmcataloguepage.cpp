@@ -9,6 +9,8 @@
 #include "tfrmeditcodename.h"
 #include "tfrmeditfeeclass.h"
 #include "tfrmzlsp.h"
+#include "tfrmzlcustom.h"
+#include "tfrmzlemployee.h"
 #include "userdialogs.h"
 
 TfrmCataloguePage::TfrmCataloguePage(Tdm &dm, const QString &formName, const QString &caption, const Catalogue &cat,
@@ -189,4 +191,6 @@ void registerMasterDataPages()
     PageRegistry::add(QStringLiteral("mmFeeClass"), [](QWidget *parent) { return new TfrmZlFeeClass(*dm, parent); });
     PageRegistry::add(QStringLiteral("mmBank"), [](QWidget *parent) { return new TfrmZlBank(*dm, parent); });
     PageRegistry::add(QStringLiteral("mmSpInfo"), [](QWidget *parent) { return new TfrmZlSp(*dm, parent); });
+    PageRegistry::add(QStringLiteral("mmCustom"), [](QWidget *parent) { return new TfrmZlCustom(*dm, parent); });
+    PageRegistry::add(QStringLiteral("mmEmp"), [](QWidget *parent) { return new TfrmZlEmployee(*dm, parent); });
 }

@@ -1,0 +1,145 @@
+#include "tfrmpartnerpage.h"
+
+#include "lterror.h"
+#include "ltgrid.h"
+#include "tdm.h"
+#include "tfrmpartnerinput.h"
+#include "userdialogs.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <memory>
+
+TfrmPartnerPage::TfrmPartnerPage(Tdm &dm, const QString &formName, const QString &caption, const PartnerTable &table,
+    const GridColumns &columns, const SearchFields &search, const Texts &texts, EditorFactory editor, QWidget *parent)
+    : TfrmBaseBaseInfoLeftManager(dm, formName, caption, parent)
+    , m_table(table)
+    , m_texts(texts)
+    , m_editor(std::move(editor))
+{
+    setColumns(columns);
+    setKeyFields({ table.codeField });
+    QStringList fields;
+    for (const GridColumn &c : columns)
+        fields << c.field;
+    setListQuery(QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), table.table));
+    setDefaultOrder(table.codeField);
+    setSearchFields(search);
+    setClassTable(table.classTable);
+
+    // The spreadsheet import takes this button once its dialogs exist.
+    btnPrint->setText(QStringLiteral("导入"));
+    btnPrint->setIcon(btnExcel->icon());
+    btnPrint->setToolTip(texts.importCaption);
+    btnPrint->setEnabled(false);
+    btnPrint->show();
+
+    BitBtn1 = new QPushButton(QStringLiteral("生成拼音简码"), Panel2);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    if (auto *bar = qobject_cast<QHBoxLayout *>(Panel2->layout())) {
+        bar->insertSpacing(bar->count() - 1, 8);
+        bar->insertWidget(bar->count() - 1, BitBtn1);
+    }
+    connect(BitBtn1, &QPushButton::clicked, this,
+        [this] { guarded(QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); }); });
+}
+
+QString TfrmPartnerPage::currentCode() const
+{
+    return grid()->currentValue(m_table.codeField).toString().trimmed();
+}
+
+bool TfrmPartnerPage::listEmpty() const
+{
+    return !grid()->isOpen() || grid()->isEmpty();
+}
+
+void TfrmPartnerPage::runEditor(const std::function<void(TfrmPartnerInput &)> &mode)
+{
+    QString stored;
+    try {
+        std::unique_ptr<TfrmPartnerInput> editor(m_editor(dm(), this));
+        mode(*editor);
+        if (!editor->storedCodes().isEmpty())
+            stored = editor->storedCodes().last();
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("打开窗体失败。") + e.message());
+        return;
+    }
+    const QString target = stored.isEmpty() ? currentCode() : stored;
+    RefreshRecord(listQuery().filter);
+    for (int r = 0; !target.isEmpty() && r < grid()->rowCount(); ++r) {
+        if (grid()->value(r, m_table.codeField).toString().trimmed() == target) {
+            grid()->setCurrentRow(r);
+            break;
+        }
+    }
+}
+
+void TfrmPartnerPage::AddRecord()
+{
+    runEditor([](TfrmPartnerInput &e) { e.AddRecord(); });
+}
+
+void TfrmPartnerPage::EditRecord()
+{
+    if (listEmpty()) {
+        ShowWarning(m_texts.emptyList);
+        return;
+    }
+    const QString code = currentCode();
+    if (!code.isEmpty())
+        runEditor([code](TfrmPartnerInput &e) { e.EditRecord(code); });
+}
+
+void TfrmPartnerPage::ViewRecord()
+{
+    if (listEmpty()) {
+        ShowWarning(m_texts.emptyList);
+        return;
+    }
+    const QString code = currentCode();
+    if (!code.isEmpty())
+        runEditor([code](TfrmPartnerInput &e) { e.ViewRecord(code); });
+}
+
+void TfrmPartnerPage::DelRecord()
+{
+    if (listEmpty()) {
+        ShowWarning(m_texts.emptyList);
+        return;
+    }
+    const QString code = currentCode();
+    try {
+        if (const QString why = Partners::inUse(dm(), m_table, code); !why.isEmpty()) {
+            ShowWarning(why);
+            return;
+        }
+        if (!AskYesNo(m_texts.deleteQuestion))
+            return;
+        Partners::remove(dm(), m_table, code);
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("删除失败。错误信息：") + e.message());
+        return;
+    }
+    RefreshRecord(listQuery().filter);
+}
+
+void TfrmPartnerPage::BitBtn1Click()
+{
+    if (listEmpty()) {
+        ShowWarning(m_texts.emptyPinyin);
+        return;
+    }
+    try {
+        Partners::fillPinyin(dm(), m_table, listQuery());
+        RefreshRecord(listQuery().filter);
+    } catch (const LtError &e) {
+        ShowInfo(QStringLiteral("错误:") + e.message());
+        return;
+    }
+    grid()->first();
+    ShowInfo(QStringLiteral("生成拼音简码成功。"));
+}
