@@ -1,7 +1,5 @@
 #include "goods.h"
 
-#include "imcode.h"
-#include "listquery.h"
 #include "sql.h"
 #include "tdm.h"
 
@@ -20,9 +18,6 @@ const QString kStyleSizeColor = QStringLiteral("款号款式+尺码+颜色");
 const QStringList kLineTables { QStringLiteral("CKJH_2"), QStringLiteral("CKTH_2"), QStringLiteral("SXCH_2"),
     QStringLiteral("SXTH_2"), QStringLiteral("SPRK_2"), QStringLiteral("SPCK_2"), QStringLiteral("KCPD_2"),
     QStringLiteral("CKDB_2"), QStringLiteral("SXPOS_2") };
-
-// The IMCode columns are 20 characters wide.
-constexpr int kIMCodeWidth = 20;
 
 QString pairKey(const QString &color, const QString &size)
 {
@@ -189,11 +184,6 @@ RowProblem checkRows(const QList<VariantRow> &rows)
     return {};
 }
 
-QString imCodeOf(const QString &name)
-{
-    return IMCode::GetPinyinInitials(name, IMCode::UnknownAsQuestion, kIMCodeWidth);
-}
-
 Style load(const Tdm &dm, const QString &code)
 {
     QSqlQuery q = dm.exec(QStringLiteral("SELECT SpCode, IMCode, SpName, SpDw, SpNote, SpState, SpSnKj, JZ, SpPinPai, "
@@ -323,19 +313,6 @@ void removeVariant(Tdm &dm, const QString &code, const QString &color, const QSt
 {
     dm.exec(QStringLiteral("DELETE FROM ZlSpInfo_2 WHERE SpCode = ? AND SpColor = ? AND SpSize = ?"),
         { code, color, size });
-}
-
-int refreshPinyin(Tdm &dm, const ListQuery &list)
-{
-    QSqlQuery q = dm.exec(ListSql::rows(list, { QStringLiteral("SpCode"), QStringLiteral("SpName") }), list.values());
-    QList<QPair<QString, QString>> codes;
-    while (q.next())
-        codes.append({ q.value(0).toString(), imCodeOf(q.value(1).toString()) });
-    Transaction t(dm.db(), dm.dialect());
-    for (const auto &[code, im] : codes)
-        dm.exec(QStringLiteral("UPDATE ZlSpInfo SET IMCode = ? WHERE SpCode = ?"), { im, code });
-    t.commit();
-    return int(codes.size());
 }
 
 } // namespace Goods

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 class Tdm;
-struct ListQuery;
 
 // Goods styles and their colour × size variants: the barcode rules, the checks of
 // the variant rows, and storing a style with all its variants in one transaction.
@@ -68,9 +67,6 @@ struct Style
     QString operMan;
 };
 
-// Pinyin initials as the IMCode column holds them.
-QString imCodeOf(const QString &name);
-
 // The style and its variants in SH order; throws LtError when the style is gone.
 Style load(const Tdm &dm, const QString &code);
 QList<VariantRow> variants(const Tdm &dm, const QString &code);
@@ -89,8 +85,5 @@ QString variantInUse(const Tdm &dm, const QString &code, const QString &color, c
 // The style with all its variants, in one transaction.
 void removeStyle(Tdm &dm, const QString &code);
 void removeVariant(Tdm &dm, const QString &code, const QString &color, const QString &size);
-
-// Recomputes the pinyin code of every style the list query selects; returns how many.
-int refreshPinyin(Tdm &dm, const ListQuery &list);
 
 } // namespace Goods

@@ -1,9 +1,8 @@
 #include "partners.h"
 
 #include "appsettings.h"
-#include "imcode.h"
+#include "condition.h"
 #include "inifile.h"
-#include "listquery.h"
 #include "tdm.h"
 
 namespace Partners {
@@ -65,11 +64,6 @@ const PartnerTable &employee()
             { QStringLiteral("SXPOS"), QStringLiteral("SXMan"), kEmployeeInUse } },
         {} };
     return t;
-}
-
-QString imCode(const QString &name)
-{
-    return IMCode::GetPinyinInitials(name, IMCode::UnknownAsQuestion, IMCodeWidth);
 }
 
 bool automaticCodes(const AppSettings &settings, const PartnerTable &t)
@@ -167,21 +161,6 @@ void changeCode(const Tdm &dm, const PartnerTable &t, const QString &oldCode, co
         dm.exec(QStringLiteral("UPDATE %1 SET UnitCode = ? WHERE UnitCode = ?").arg(table), { newCode, oldCode });
     dm.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(t.table, t.codeField), { newCode, oldCode });
     tr.commit();
-}
-
-int fillPinyin(const Tdm &dm, const PartnerTable &t, const ListQuery &list)
-{
-    // Read the whole list first: the updates then never run under an open reading query.
-    QList<QPair<QString, QString>> rows;
-    QSqlQuery q = dm.exec(ListSql::rows(list, { t.codeField, t.nameField }), list.values());
-    while (q.next())
-        rows.append({ q.value(0).toString(), q.value(1).toString() });
-    Transaction tr(dm.db(), dm.dialect());
-    for (const auto &[code, name] : rows)
-        dm.exec(
-            QStringLiteral("UPDATE %1 SET IMCode = ? WHERE %2 = ?").arg(t.table, t.codeField), { imCode(name), code });
-    tr.commit();
-    return int(rows.size());
 }
 
 void setDefaultEmployee(AppSettings &settings, const QString &name)

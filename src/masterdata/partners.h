@@ -9,7 +9,6 @@
 
 class Tdm;
 struct AppSettings;
-struct ListQuery;
 
 // A document column that names a partner or an employee; a hit refuses the delete.
 struct PartnerReference
@@ -40,11 +39,6 @@ namespace Partners {
 const PartnerTable &customer();
 const PartnerTable &employee();
 
-// The IMCode column holds 20 characters; longer initials would not store on the server.
-constexpr int IMCodeWidth = 20;
-// Pinyin initials of a name as the IMCode columns hold them.
-QString imCode(const QString &name);
-
 // Whether new records of the table are numbered by the program (SysSet AutoCusCode / AutoEmpCode).
 bool automaticCodes(const AppSettings &settings, const PartnerTable &t);
 // The code proposed for the next new record: the prefix and five digits.
@@ -68,9 +62,6 @@ void remove(const Tdm &dm, const PartnerTable &t, const QString &code);
 // Renames a code: the record and every document and opening balance that carries it,
 // in one transaction. Any failure throws and leaves every table as it was.
 void changeCode(const Tdm &dm, const PartnerTable &t, const QString &oldCode, const QString &newCode);
-
-// Recomputes the pinyin initials of every record the list shows; returns how many.
-int fillPinyin(const Tdm &dm, const PartnerTable &t, const ListQuery &list);
 
 // Makes `name` the default person in charge: SysSet.ini DefaultEmp and the setting in
 // memory, so new documents propose the employee at once.

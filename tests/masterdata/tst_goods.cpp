@@ -1,8 +1,10 @@
 #include "appsettings.h"
 #include "goods.h"
+#include "listmodel.h"
 #include "listquery.h"
 #include "ltgrid.h"
 #include "pageregistry.h"
+#include "pinyincodes.h"
 #include "recordingdialogs.h"
 #include "testdb.h"
 #include "windowtests.h"
@@ -130,7 +132,7 @@ void TstGoods::storeStyle(const QString &code, const QList<VariantRow> &rows, in
     Goods::Style s;
     s.code = code;
     s.name = QStringLiteral("款") + code;
-    s.imCode = Goods::imCodeOf(s.name);
+    s.imCode = PinyinCodes::of(s.name);
     s.state = QStringLiteral("启用");
     s.rule = QStringLiteral("款号款式+颜色+尺码");
     s.classId = classId;
@@ -487,7 +489,13 @@ void TstGoods::listFiltersAndPinyin()
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page));
     LtGrid *grid = page->grid();
-    QCOMPARE(grid->rowCount(), 60);
+    // Every row of the filter, not only those read so far.
+    const auto listed = [grid] {
+        grid->listModel()->fetchAll();
+        return grid->rowCount();
+    };
+    QCOMPARE(grid->rowCount(), ListModel::FirstChunk);
+    QCOMPARE(listed(), 60);
     QCOMPARE(grid->value(0, "SpCode").toString(), QString("S001"));
     screenshot(page, "goods-list");
     QCOMPARE(page->DBGridEh1->rowCount(), 1);
@@ -496,9 +504,9 @@ void TstGoods::listFiltersAndPinyin()
     QTreeWidgetItem *men = page->tvClass->topLevelItem(0)->child(0);
     QCOMPARE(men->text(0), QString("男装"));
     page->tvClass->setCurrentItem(men);
-    QCOMPARE(grid->rowCount(), 50);
+    QCOMPARE(listed(), 50);
     page->tvClass->setCurrentItem(men->child(0));
-    QCOMPARE(grid->rowCount(), 40);
+    QCOMPARE(listed(), 40);
 
     // The pinyin batch works on the list as filtered.
     page->tvClass->setCurrentItem(page->tvClass->topLevelItem(0));

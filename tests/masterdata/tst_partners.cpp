@@ -1,4 +1,5 @@
 #include "appsettings.h"
+#include "pinyincodes.h"
 #include "classtreeview.h"
 #include "fieldcombobox.h"
 #include "inifile.h"
@@ -137,14 +138,14 @@ int TstPartners::addClass(const QString &table, int parent, const QString &name)
 void TstPartners::addPartner(const QString &code, const QString &name, int classId)
 {
     Partners::insert(dm(), Partners::customer(),
-        { { "CusName", name }, { "IMCode", Partners::imCode(name) }, { "ClassID", classId }, { "CusState", "启用" } },
+        { { "CusName", name }, { "IMCode", PinyinCodes::of(name) }, { "ClassID", classId }, { "CusState", "启用" } },
         false, code);
 }
 
 void TstPartners::addEmployee(const QString &code, const QString &name, const QDate &joined, int classId)
 {
     Partners::insert(dm(), Partners::employee(),
-        { { "EmpName", name }, { "IMCode", Partners::imCode(name) }, { "ClassID", classId }, { "EmpState", "在职" },
+        { { "EmpName", name }, { "IMCode", PinyinCodes::of(name) }, { "ClassID", classId }, { "EmpState", "在职" },
             { "EmpInDate", joined } },
         false, code);
 }

@@ -108,14 +108,10 @@ void TfrmUserManager::loadList()
 
 bool TfrmUserManager::selectOperator(const QString &code)
 {
-    for (int row = 0; row < m_grid->rowCount(); ++row) {
-        if (m_grid->value(row, QStringLiteral("UserCode")).toString().trimmed() == code) {
-            m_grid->setCurrentRow(row);
-            guarded([this] { loadTree(selectedCode()); });
-            return true;
-        }
-    }
-    return false;
+    if (!m_grid->locate(QStringLiteral("UserCode"), code))
+        return false;
+    guarded([this] { loadTree(selectedCode()); });
+    return true;
 }
 
 void TfrmUserManager::loadTree(const QString &code)

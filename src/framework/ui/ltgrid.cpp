@@ -285,6 +285,26 @@ int LtGrid::currentRow() const
     return i.isValid() ? i.row() : -1;
 }
 
+bool LtGrid::locate(const QString &field, const QString &value)
+{
+    const QString wanted = value.trimmed();
+    if (wanted.isEmpty())
+        return false;
+    for (int r = 0;; ++r) {
+        if (r >= m_model->rowCount()) {
+            if (!m_model->canFetchMore())
+                return false;
+            m_model->fetchMore();
+            if (r >= m_model->rowCount())
+                return false;
+        }
+        if (m_model->value(r, field).toString().trimmed() == wanted) {
+            setCurrentRow(r);
+            return true;
+        }
+    }
+}
+
 void LtGrid::setCurrentRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())

@@ -46,6 +46,9 @@ public:
 
     int currentRow() const;
     void setCurrentRow(int row);
+    // Makes the first row whose field equals `value` (both trimmed) current, reading
+    // further rows as needed; false, and nothing moves, when no row has it.
+    bool locate(const QString &field, const QString &value);
     QVariant value(int row, const QString &field) const;
     QVariant currentValue(const QString &field) const { return value(currentRow(), field); }
 

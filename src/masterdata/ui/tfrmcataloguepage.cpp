@@ -48,12 +48,8 @@ void TfrmCataloguePage::runEditor(const std::function<void(TfrmCatalogueInput &)
     RefreshRecord({});
     // Stay on the record just stored, or on the one that was current.
     const QVariant target = stored.isValid() ? stored : before;
-    for (int r = 0; target.isValid() && r < grid()->rowCount(); ++r) {
-        if (grid()->value(r, m_cat.key).toString() == target.toString()) {
-            grid()->setCurrentRow(r);
-            break;
-        }
-    }
+    if (target.isValid())
+        grid()->locate(m_cat.key, target.toString());
 }
 
 void TfrmCataloguePage::AddRecord()

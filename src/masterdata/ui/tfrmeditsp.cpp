@@ -1,4 +1,5 @@
 #include "tfrmeditsp.h"
+#include "pinyincodes.h"
 
 #include "appsettings.h"
 #include "common.h"
@@ -473,7 +474,7 @@ bool TfrmEditSp::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmEditSp::edtNameChange()
 {
-    edtIMCode->setText(Goods::imCodeOf(edtName->text()));
+    edtIMCode->setText(PinyinCodes::of(edtName->text()));
 }
 
 void TfrmEditSp::cbbSnKjChange()

@@ -1,4 +1,5 @@
 #include "tfrmpartnerinput.h"
+#include "pinyincodes.h"
 
 #include "classtree.h"
 #include "lterror.h"
@@ -72,7 +73,7 @@ TfrmPartnerInput::TfrmPartnerInput(Tdm &dm, const PartnerTable &table, const QSt
     btn1->setToolTip(QStringLiteral("修改编码"));
     btn1->hide();
     edtName = newEdit(QStringLiteral("edtName"));
-    edtIMCode = newEdit(QStringLiteral("edtIMCode"), Partners::IMCodeWidth);
+    edtIMCode = newEdit(QStringLiteral("edtIMCode"), PinyinCodes::Width);
     edtIMCode->setReadOnly(true);
     edtIMCode->setFocusPolicy(Qt::ClickFocus);
     edtClass = newEdit(QStringLiteral("edtClass"));
@@ -260,7 +261,7 @@ bool TfrmPartnerInput::SaveEditRecord()
 
 void TfrmPartnerInput::edtNameChange(const QString &text)
 {
-    edtIMCode->setText(Partners::imCode(text));
+    edtIMCode->setText(PinyinCodes::of(text));
 }
 
 void TfrmPartnerInput::edtClassRightButtonClick()

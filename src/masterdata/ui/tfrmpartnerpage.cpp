@@ -1,4 +1,5 @@
 #include "tfrmpartnerpage.h"
+#include "pinyincodes.h"
 
 #include "lterror.h"
 #include "ltgrid.h"
@@ -70,12 +71,7 @@ void TfrmPartnerPage::runEditor(const std::function<void(TfrmPartnerInput &)> &m
     }
     const QString target = stored.isEmpty() ? currentCode() : stored;
     RefreshRecord(listQuery().filter);
-    for (int r = 0; !target.isEmpty() && r < grid()->rowCount(); ++r) {
-        if (grid()->value(r, m_table.codeField).toString().trimmed() == target) {
-            grid()->setCurrentRow(r);
-            break;
-        }
-    }
+    grid()->locate(m_table.codeField, target);
 }
 
 void TfrmPartnerPage::AddRecord()
@@ -134,7 +130,7 @@ void TfrmPartnerPage::BitBtn1Click()
         return;
     }
     try {
-        Partners::fillPinyin(dm(), m_table, listQuery());
+        PinyinCodes::refresh(dm(), m_table.table, m_table.codeField, m_table.nameField, listQuery());
         RefreshRecord(listQuery().filter);
     } catch (const LtError &e) {
         ShowInfo(QStringLiteral("错误:") + e.message());

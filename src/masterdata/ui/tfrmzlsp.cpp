@@ -1,4 +1,5 @@
 #include "tfrmzlsp.h"
+#include "pinyincodes.h"
 
 #include "goods.h"
 #include "lterror.h"
@@ -161,12 +162,7 @@ template <typename Mode> void TfrmZlSp::runEditor(Mode mode)
     }
     // The same filter again, on the style just stored.
     openList(listQuery().filter);
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
-        if (m_grid->value(r, QStringLiteral("SpCode")).toString().trimmed() == stored) {
-            m_grid->setCurrentRow(r);
-            break;
-        }
-    }
+    m_grid->locate(QStringLiteral("SpCode"), stored);
     loadVariants();
 }
 
@@ -257,7 +253,7 @@ void TfrmZlSp::BitBtn1Click()
     }
     try {
         BusyScope busy(this);
-        Goods::refreshPinyin(dm(), listQuery());
+        PinyinCodes::refresh(dm(), QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("SpName"), listQuery());
     } catch (const LtError &e) {
         ShowInfo(QStringLiteral("错误:") + e.message());
         return;
