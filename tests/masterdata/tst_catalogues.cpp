@@ -4,8 +4,10 @@
 #include "lterror.h"
 #include "ltgrid.h"
 #include "pageregistry.h"
+#include "pagetesthelpers.h"
 #include "recordingdialogs.h"
 #include "testdb.h"
+#include "windowtests.h"
 #include "tfrmcataloguepage.h"
 #include "tfrmeditbank.h"
 #include "tfrmeditckinfo.h"
@@ -25,23 +27,11 @@
 #include <functional>
 #include <memory>
 
-namespace {
+using PageTest::clickSave;
+using PageTest::column;
+using PageTest::selectRow;
 
-// Runs `step` on the editor once it is shown modally, and closes it afterwards
-// if the step left it open, so a failed check never hangs the test.
-void whenModal(const std::function<void(TfrmBaseBaseInfoInput *)> &step)
-{
-    QTimer::singleShot(0, [step] {
-        auto *editor = qobject_cast<TfrmBaseBaseInfoInput *>(QApplication::activeModalWidget());
-        if (!editor) {
-            QFAIL("no editor shown");
-            return;
-        }
-        step(editor);
-        if (editor->isVisible())
-            editor->reject();
-    });
-}
+namespace {
 
 QLineEdit *edit(QWidget *w, const char *name)
 {
@@ -49,22 +39,6 @@ QLineEdit *edit(QWidget *w, const char *name)
     if (!e)
         qFatal("no edit %s", name);
     return e;
-}
-
-void clickSave(QWidget *editor)
-{
-    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("btnSave")), Qt::LeftButton);
-}
-
-void selectRow(LtGrid *grid, const QString &field, const QString &value)
-{
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        if (grid->value(r, field).toString() == value) {
-            grid->setCurrentRow(r);
-            return;
-        }
-    }
-    qFatal("no row %s", qPrintable(value));
 }
 
 enum Kind { Colour, Size, Warehouse, Fee, Bank };
@@ -258,7 +232,7 @@ void TstCatalogues::colourEditorWorkedExample()
     QCOMPARE(grid->rowCount(), 0);
 
     // New mode: the checks in order, a save that re-arms, then the duplicate tests.
-    whenModal([this](TfrmBaseBaseInfoInput *e) {
+    whenModal<TfrmBaseBaseInfoInput>([this](TfrmBaseBaseInfoInput *e) {
         QCOMPARE(e->windowTitle(), QStringLiteral("新增记录"));
         QCOMPARE(e->mode(), TOpType::otAdd);
         QVERIFY(!e->findChild<QPushButton *>("btnAdd")->isEnabled());
@@ -309,7 +283,7 @@ void TstCatalogues::colourEditorWorkedExample()
     // Edit mode: the code may change; a successful save closes the editor.
     selectRow(grid, "ColorCode", "01");
     bool closed = false;
-    whenModal([this, &closed](TfrmBaseBaseInfoInput *e) {
+    whenModal<TfrmBaseBaseInfoInput>([this, &closed](TfrmBaseBaseInfoInput *e) {
         QCOMPARE(e->windowTitle(), QStringLiteral("修改记录"));
         QVERIFY(edit(e, "edtCode")->isEnabled());
         QVERIFY(!e->findChild<QPushButton *>("btnAdd")->isEnabled());
@@ -329,7 +303,7 @@ void TstCatalogues::colourEditorWorkedExample()
 
     // View mode: the record shown, only the close button usable.
     selectRow(grid, "ColorCode", "02");
-    whenModal([](TfrmBaseBaseInfoInput *e) {
+    whenModal<TfrmBaseBaseInfoInput>([](TfrmBaseBaseInfoInput *e) {
         QCOMPARE(e->windowTitle(), QStringLiteral("查看记录"));
         QCOMPARE(e->mode(), TOpType::otView);
         QCOMPARE(edit(e, "edtName")->text(), QStringLiteral("蓝色"));
@@ -397,7 +371,7 @@ void TstCatalogues::duplicates()
     const int before = count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
 
     std::unique_ptr<TfrmCatalogueInput> editor = editorOf(kind);
-    whenModal([&](TfrmBaseBaseInfoInput *e) {
+    whenModal<TfrmBaseBaseInfoInput>([&](TfrmBaseBaseInfoInput *e) {
         if (!editing) {
             for (const char *name : { "edtCode", "edtName", "edtCKMan", "edtLinkMan" }) {
                 if (auto *box = e->findChild<QLineEdit *>(QString::fromLatin1(name)))
@@ -461,7 +435,7 @@ void TstCatalogues::defaultWarehouse()
     const QString before = m_set->settings().defaultCK;
     // New warehouse with "设为默认仓库": the setting in memory and in SysSet.ini at once.
     TfrmEditCKInfo editor(dm());
-    whenModal([this](TfrmBaseBaseInfoInput *e) {
+    whenModal<TfrmBaseBaseInfoInput>([this](TfrmBaseBaseInfoInput *e) {
         edit(e, "edtCode")->setText(QStringLiteral("二号仓"));
         edit(e, "edtCKMan")->setText(QStringLiteral("李四"));
         edit(e, "edtLinkMan")->setText(QStringLiteral("王五"));
@@ -487,12 +461,12 @@ void TstCatalogues::defaultWarehouse()
     const QVariant third = dm().scalar("SELECT ID FROM ZlCKInfo WHERE CKName = ?", { "三号仓" });
     bool ticked = false;
     TfrmEditCKInfo viewer(dm());
-    whenModal([&ticked](TfrmBaseBaseInfoInput *e) { ticked = e->findChild<QCheckBox *>("btnDefault")->isChecked(); });
+    whenModal<TfrmBaseBaseInfoInput>([&ticked](TfrmBaseBaseInfoInput *e) { ticked = e->findChild<QCheckBox *>("btnDefault")->isChecked(); });
     viewer.ViewRecord(second.toString());
     QVERIFY(ticked);
     // Renaming the default warehouse and ticking another moves the default.
     TfrmEditCKInfo changer(dm());
-    whenModal([](TfrmBaseBaseInfoInput *e) {
+    whenModal<TfrmBaseBaseInfoInput>([](TfrmBaseBaseInfoInput *e) {
         QVERIFY(!e->findChild<QCheckBox *>("btnDefault")->isChecked());
         e->findChild<QCheckBox *>("btnDefault")->setChecked(true);
         edit(e, "edtCode")->setText(QStringLiteral("后仓"));
@@ -605,7 +579,7 @@ void TstCatalogues::otherDeletes()
 void TstCatalogues::bankAmounts()
 {
     TfrmEditBank editor(dm());
-    whenModal([this](TfrmBaseBaseInfoInput *e) {
+    whenModal<TfrmBaseBaseInfoInput>([this](TfrmBaseBaseInfoInput *e) {
         const QValidator *v = edit(e, "edtInitMoney")->validator();
         QString text = QStringLiteral("12a");
         int pos = 0;
@@ -640,7 +614,7 @@ void TstCatalogues::bankAmounts()
     dm().exec("UPDATE ZlBank SET InputDate = ?, LastDate = ? WHERE BankName = ?", { old, old, "基本户" });
     const QVariant id = dm().scalar("SELECT iID FROM ZlBank WHERE BankName = ?", { "基本户" });
     TfrmEditBank changer(dm());
-    whenModal([](TfrmBaseBaseInfoInput *e) {
+    whenModal<TfrmBaseBaseInfoInput>([](TfrmBaseBaseInfoInput *e) {
         QCOMPARE(edit(e, "edtInitMoney")->text(), QStringLiteral("1234567.0001"));
         QVERIFY(!edit(e, "edtCode")->isEnabled());
         edit(e, "edtInitMoney")->setText(QStringLiteral("0.5"));

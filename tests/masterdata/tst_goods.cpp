@@ -5,6 +5,7 @@
 #include "ltgrid.h"
 #include "pageregistry.h"
 #include "pinyincodes.h"
+#include "pagetesthelpers.h"
 #include "recordingdialogs.h"
 #include "testdb.h"
 #include "windowtests.h"
@@ -21,6 +22,10 @@
 
 using Goods::VariantRow;
 
+using PageTest::clickSave;
+using PageTest::column;
+using PageTest::selectRow;
+
 namespace {
 
 VariantRow row(const QString &color, const QString &colorCode, const QString &size, const QString &sizeCode)
@@ -31,11 +36,6 @@ VariantRow row(const QString &color, const QString &colorCode, const QString &si
     r.size = size;
     r.sizeCode = sizeCode;
     return r;
-}
-
-void clickSave(QWidget *editor)
-{
-    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("btnSave")), Qt::LeftButton);
 }
 
 } // namespace

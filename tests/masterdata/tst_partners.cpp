@@ -8,6 +8,7 @@
 #include "pageregistry.h"
 #include "partners.h"
 #include "recordeditors.h"
+#include "pagetesthelpers.h"
 #include "recordingdialogs.h"
 #include "testdb.h"
 #include "tfrmcataloguepage.h"
@@ -33,12 +34,11 @@
 
 #include <memory>
 
-namespace {
+using PageTest::clickSave;
+using PageTest::column;
+using PageTest::selectRow;
 
-void clickSave(QWidget *editor)
-{
-    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("btnSave")), Qt::LeftButton);
-}
+namespace {
 
 // The codes of the list's rows, in the order shown.
 QStringList codesOf(const LtGrid *grid, const QString &field)
@@ -47,17 +47,6 @@ QStringList codesOf(const LtGrid *grid, const QString &field)
     for (int r = 0; r < grid->rowCount(); ++r)
         out << grid->value(r, field).toString();
     return out;
-}
-
-void selectRow(LtGrid *grid, const QString &field, const QString &value)
-{
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        if (grid->value(r, field).toString() == value) {
-            grid->setCurrentRow(r);
-            return;
-        }
-    }
-    qFatal("no row %s", qPrintable(value));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -65,6 +66,18 @@ inline QStringList column(LtGrid *grid, const QString &field)
     for (int r = 0; r < grid->rowCount(); ++r)
         out << grid->value(r, field).toString();
     return out;
+}
+
+// Makes the row whose field holds `value` current; a missing row ends the test run.
+inline void selectRow(LtGrid *grid, const QString &field, const QString &value)
+{
+    if (!grid->locate(field, value))
+        qFatal("no row %s", qPrintable(value));
+}
+
+inline void clickSave(QWidget *editor)
+{
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("btnSave")), Qt::LeftButton);
 }
 
 inline int columnOf(LtGrid *grid, const QString &caption)
