@@ -6,6 +6,7 @@
 #include "pagetesthelpers.h"
 #include "recordingdialogs.h"
 #include "testdb.h"
+#include "windowtests.h"
 #include "tfrmmutilinput.h"
 #include "tfrmposselectsp.h"
 #include "tfrmselectbill.h"
@@ -595,6 +596,9 @@ void TstPickers::multiVariant()
         QVERIFY(!(variants->flags(variants->index(0, c)) & Qt::ItemIsEditable));
     QCOMPARE(variants->data(variants->index(0, 8), Qt::DisplayRole).toString(), QStringLiteral("1"));
     QVERIFY(!variants->setData(variants->index(0, 8), QStringLiteral("abc"), Qt::EditRole));
+
+    tick(0, "3");
+    screenshot(&w, "picker-multivariant");
 
     // Ticks belong to one style: choosing another style drops them.
     tick(0);
