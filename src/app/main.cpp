@@ -5,6 +5,7 @@
 #include "common.h"
 #include "lterror.h"
 #include "qtuserdialogs.h"
+#include "reporttemplates.h"
 #include "startup.h"
 #include "tdm.h"
 #include "tfrmbaseinfoclass.h"
@@ -121,6 +122,7 @@ int main(int argc, char *argv[])
     AppSettings &s = appSettings();
     try {
         Startup::prepareHome(s, Startup::resolveHome(args.value(QStringLiteral("home")), QCoreApplication::applicationDirPath()));
+        ReportTemplates::installMissing(s);
         Startup::readKind(s);
     } catch (const LtError &e) {
         ShowError(e.message());

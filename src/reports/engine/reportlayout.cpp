@@ -1,0 +1,525 @@
+#include "reportlayout.h"
+
+#include "money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextLayout>
+#include <cmath>
+
+namespace ReportText {
+
+namespace {
+// Text is measured on one fixed fine device, whatever it is printed on later.
+constexpr double MeasureDpi = 720;
+
+const QImage &measureDevice()
+{
+    static const QImage image = [] {
+        QImage i(4, 4, QImage::Format_ARGB32);
+        const int dpm = int(std::lround(MeasureDpi / 0.0254));
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return image;
+}
+
+double toMm(double px)
+{
+    return px * 25.4 / MeasureDpi;
+}
+} // namespace
+
+QFont font(const ReportFont &f)
+{
+    QFont font(f.family);
+    font.setPointSizeF(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+double lineSpacingMm(const ReportFont &f)
+{
+    return toMm(QFontMetricsF(font(f), &measureDevice()).lineSpacing());
+}
+
+double widthMm(const ReportFont &f, const QString &text)
+{
+    return toMm(QFontMetricsF(font(f), &measureDevice()).horizontalAdvance(text));
+}
+
+QStringList wrap(const ReportFont &f, const QString &text, double width)
+{
+    QStringList out;
+    const double widthPx = width / 25.4 * MeasureDpi;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        if (paragraph.isEmpty()) {
+            out << QString();
+            continue;
+        }
+        QTextLayout layout(paragraph, font(f), &measureDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(widthPx);
+            out << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
+} // namespace ReportText
+
+QString PreparedReport::plainText() const
+{
+    QStringList out;
+    for (int p = 0; p < pages.size(); ++p) {
+        for (const PreparedItem &item : pages[p].items) {
+            if (!item.lines.isEmpty())
+                out << item.lines.join(QLatin1Char('\n'));
+            if (!item.data.isEmpty())
+                out << item.data;
+        }
+        out << QStringLiteral("\f");
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+ReportEngine::ReportEngine(const ReportTemplate &reportTemplate)
+    : m_template(reportTemplate)
+{
+}
+
+void ReportEngine::setDataset(const ReportDataset &dataset)
+{
+    for (ReportDataset &d : m_datasets) {
+        if (d.name().compare(dataset.name(), Qt::CaseInsensitive) == 0) {
+            d = dataset;
+            return;
+        }
+    }
+    m_datasets << dataset;
+}
+
+const ReportDataset *ReportEngine::dataset(const QString &name) const
+{
+    for (const ReportDataset &d : m_datasets) {
+        if (d.name().compare(name, Qt::CaseInsensitive) == 0)
+            return &d;
+    }
+    return nullptr;
+}
+
+void ReportEngine::setVariable(const QString &name, const QVariant &value)
+{
+    m_variables.insert(name.toLower(), value);
+}
+
+// One run of the layout; the report is laid out twice so that the second run
+// knows the page count.
+class LayoutPass : public ExprScope
+{
+public:
+    LayoutPass(const ReportEngine &engine, int totalPages)
+        : m_e(engine)
+        , m_t(engine.m_template)
+        , m_totalPages(totalPages)
+    {
+        m_pageSize = m_t.page.size();
+        m_contentWidth = m_pageSize.width() - m_t.page.left - m_t.page.right;
+        if (const ReportBand *f = m_t.band(ReportBand::Type::PageFooter))
+            m_footerHeight = f->height;
+    }
+
+    PreparedReport run()
+    {
+        startPage();
+        const ReportBand *master = m_t.band(ReportBand::Type::Master);
+        if (master) {
+            const ReportDataset &ds = need(master->dataset);
+            QList<int> rows;
+            if (master->allRecords || m_e.m_allMasterRecords) {
+                for (int r = 0; r < ds.rowCount(); ++r)
+                    rows << r;
+            } else if (ds.currentRow() >= 0) {
+                rows << ds.currentRow();
+            }
+            for (int r : rows) {
+                m_rowOf[key(ds.name())] = r;
+                output(*master);
+                detailGroup(&ds, r);
+            }
+            m_rowOf.remove(key(ds.name()));
+        } else {
+            detailGroup(nullptr, -1);
+        }
+        if (const ReportBand *summary = m_t.band(ReportBand::Type::Summary)) {
+            m_band = summary;
+            output(*summary);
+        }
+        finishPage();
+        PreparedReport out;
+        out.title = m_t.title;
+        out.pages = m_pages;
+        return out;
+    }
+
+    // ExprScope
+    QVariant lookup(const QString &datasetName, const QString &name) const override
+    {
+        if (!datasetName.isEmpty()) {
+            const ReportDataset *ds = m_e.dataset(datasetName);
+            if (!ds)
+                throw ReportError(QStringLiteral("没有数据集“%1”").arg(datasetName));
+            const int c = ds->columnIndex(name);
+            if (c < 0)
+                throw ReportError(QStringLiteral("数据集“%1”没有字段“%2”").arg(datasetName, name));
+            return ds->value(rowOf(*ds), c);
+        }
+        const QString k = name.toLower();
+        if (m_e.m_variables.contains(k))
+            return m_e.m_variables.value(k);
+        if (k == QLatin1String("page"))
+            return m_pageNo;
+        if (k == QLatin1String("totalpages"))
+            return m_totalPages;
+        if (k == QLatin1String("line"))
+            return m_line;
+        if (k == QLatin1String("date"))
+            return QDate::currentDate();
+        if (k == QLatin1String("time"))
+            return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        if (k == QLatin1String("now"))
+            return QDateTime::currentDateTime();
+        // A bare field name: the band's own dataset first, then the master, then the lines.
+        QStringList order;
+        if (m_band && !m_band->dataset.isEmpty())
+            order << m_band->dataset;
+        order << QStringLiteral("主表") << QStringLiteral("从表");
+        for (const QString &dsName : order) {
+            if (const ReportDataset *ds = m_e.dataset(dsName)) {
+                const int c = ds->columnIndex(name);
+                if (c >= 0)
+                    return ds->value(rowOf(*ds), c);
+            }
+        }
+        throw ReportError(QStringLiteral("未知的名称“%1”").arg(name));
+    }
+
+    QVariant aggregate(const QString &function, const ExprNode &arg) const override
+    {
+        QString dsName = ReportExpr::firstDataset(arg);
+        if (dsName.isEmpty()) {
+            const ReportBand *detail = m_t.band(ReportBand::Type::Detail);
+            dsName = detail ? detail->dataset : QStringLiteral("从表");
+        }
+        const ReportDataset *ds = m_e.dataset(dsName);
+        if (!ds)
+            throw ReportError(QStringLiteral("没有数据集“%1”").arg(dsName));
+        QList<int> rows = m_groupRows.value(key(ds->name()));
+        if (!m_groupRows.contains(key(ds->name()))) {
+            for (int r = 0; r < ds->rowCount(); ++r)
+                rows << r;
+        }
+        if (function == QLatin1String("count"))
+            return qlonglong(rows.size());
+        const QString k = key(ds->name());
+        const bool had = m_rowOf.contains(k);
+        const int saved = m_rowOf.value(k);
+        Money total;
+        for (int r : rows) {
+            m_rowOf[k] = r;
+            total += Money::fromVariant(ReportExpr::evaluate(arg, *this));
+        }
+        if (had)
+            m_rowOf[k] = saved;
+        else
+            m_rowOf.remove(k);
+        return QVariant::fromValue(total);
+    }
+
+    NumberMasks masks() const override { return m_e.m_masks; }
+
+private:
+    struct BandOut
+    {
+        double height = 0;
+        QList<PreparedItem> items; // relative to the band's origin
+    };
+
+    static QString key(const QString &name) { return name.toLower(); }
+
+    const ReportDataset &need(const QString &name) const
+    {
+        const ReportDataset *ds = m_e.dataset(name);
+        if (!ds)
+            throw ReportError(QStringLiteral("没有数据集“%1”").arg(name));
+        return *ds;
+    }
+
+    int rowOf(const ReportDataset &ds) const
+    {
+        const auto it = m_rowOf.constFind(key(ds.name()));
+        return it != m_rowOf.constEnd() ? *it : ds.currentRow();
+    }
+
+    QString evaluateText(const ReportObject &o, bool formatted) const
+    {
+        QString out;
+        for (const TextPart &part : o.text) {
+            if (!part.expr) {
+                out += part.literal;
+                continue;
+            }
+            const QVariant v = ReportExpr::evaluate(*part.expr, *this);
+            out += ReportExpr::display(v, formatted ? o.format : QString(), m_e.m_masks);
+        }
+        return out;
+    }
+
+    BandOut layoutBand(const ReportBand &band) const
+    {
+        const ReportBand *saved = m_band;
+        m_band = &band;
+        BandOut out;
+        out.height = band.height;
+        for (const ReportObjectPtr &o : band.objects) {
+            PreparedItem item;
+            item.object = o;
+            item.rect = o->rect;
+            switch (o->kind) {
+            case ReportObject::Kind::Text: {
+                const QString text = evaluateText(*o, true);
+                const double inner = o->rect.width() - 2 * o->padding;
+                item.lines = o->wrap ? ReportText::wrap(o->font, text, inner) : text.split(QLatin1Char('\n'));
+                if (o->wrap && band.grow) {
+                    const double needed = item.lines.size() * ReportText::lineSpacingMm(o->font) + 0.6;
+                    out.height = qMax(out.height, o->rect.top() + needed);
+                }
+                break;
+            }
+            case ReportObject::Kind::Barcode:
+                item.data = evaluateText(*o, false).trimmed();
+                break;
+            default:
+                break;
+            }
+            out.items << item;
+        }
+        // Cells as tall as the band grow with it, so that the frames of a row line up.
+        if (out.height > band.height) {
+            for (PreparedItem &item : out.items) {
+                if (item.object->kind == ReportObject::Kind::Line) {
+                    QRectF &r = item.rect;
+                    if (qFuzzyCompare(r.top(), 0.0) && qFuzzyCompare(r.bottom(), band.height))
+                        r.setBottom(out.height);
+                    continue;
+                }
+                if (item.rect.bottom() >= band.height - 0.01)
+                    item.rect.setBottom(out.height - (band.height - item.object->rect.bottom()));
+            }
+        }
+        m_band = saved;
+        return out;
+    }
+
+    double limit() const
+    {
+        return m_pageSize.height() - m_t.page.bottom - m_footerHeight;
+    }
+
+    void place(const BandOut &band, double x)
+    {
+        for (PreparedItem item : band.items) {
+            item.rect.translate(m_t.page.left + x, m_y);
+            m_pages.last().items << item;
+        }
+    }
+
+    void placeAtTop(const ReportBand &band)
+    {
+        m_band = &band;
+        const BandOut out = layoutBand(band);
+        place(out, 0);
+        m_y += out.height;
+    }
+
+    void startPage()
+    {
+        ++m_pageNo;
+        m_pages << PreparedPage{m_pageSize, {}};
+        m_y = m_t.page.top;
+        m_bodyOnPage = false;
+        m_column = 0;
+        const ReportBand *saved = m_band;
+        if (m_pageNo == 1) {
+            if (const ReportBand *title = m_t.band(ReportBand::Type::Title))
+                placeAtTop(*title);
+        }
+        if (const ReportBand *header = m_t.band(ReportBand::Type::PageHeader)) {
+            if (m_pageNo > 1 || header->onFirstPage)
+                placeAtTop(*header);
+        }
+        if (m_repeatHeader)
+            placeAtTop(*m_repeatHeader);
+        m_band = saved;
+    }
+
+    void finishPage()
+    {
+        PreparedPage &page = m_pages.last();
+        const ReportBand *footer = m_t.band(ReportBand::Type::PageFooter);
+        if (m_t.page.continuous()) {
+            page.size.setHeight(m_y + m_footerHeight + m_t.page.bottom);
+        } else {
+            m_y = limit();
+        }
+        if (footer) {
+            m_band = footer;
+            place(layoutBand(*footer), 0);
+        }
+    }
+
+    void newPage()
+    {
+        finishPage();
+        startPage();
+    }
+
+    bool fits(double height) const
+    {
+        // A band taller than a whole page still goes on a fresh page rather than nowhere;
+        // the first page may hold a title, so there it moves on once.
+        return m_t.page.continuous() || (!m_bodyOnPage && m_pageNo > 1) || m_y + height <= limit() + 1e-6;
+    }
+
+    void output(const ReportBand &band, double keepWith = 0)
+    {
+        m_band = &band;
+        const BandOut out = layoutBand(band);
+        if (!fits(out.height + keepWith)) {
+            newPage();
+            m_band = &band;
+        }
+        place(out, 0);
+        m_y += out.height;
+        m_bodyOnPage = true;
+    }
+
+    // Labels side by side: a new row starts at the first column.
+    void outputColumns(const ReportBand &band)
+    {
+        m_band = &band;
+        const BandOut out = layoutBand(band);
+        const double width = (m_contentWidth - band.columnGap * (band.columns - 1)) / band.columns;
+        if (m_column == 0) {
+            if (!fits(out.height)) {
+                newPage();
+                m_band = &band;
+            }
+            m_rowTop = m_y;
+            m_y += out.height;
+            m_bodyOnPage = true;
+        }
+        const double savedY = m_y;
+        m_y = m_rowTop;
+        place(out, m_column * (width + band.columnGap));
+        m_y = qMax(savedY, m_rowTop + out.height);
+        m_column = (m_column + 1) % band.columns;
+    }
+
+    void detailGroup(const ReportDataset *master, int masterRow)
+    {
+        const ReportBand *detail = m_t.band(ReportBand::Type::Detail);
+        if (!detail)
+            return;
+        const ReportDataset &ds = need(detail->dataset);
+        const QString k = key(ds.name());
+        QList<int> rows;
+        QString detailField = detail->link, masterField = detail->link;
+        if (detail->link.contains(QLatin1Char('='))) {
+            detailField = detail->link.section(QLatin1Char('='), 0, 0).trimmed();
+            masterField = detail->link.section(QLatin1Char('='), 1).trimmed();
+        }
+        const QVariant linkValue = master && !detail->link.isEmpty() ? master->value(masterRow, masterField) : QVariant();
+        for (int r = 0; r < ds.rowCount(); ++r) {
+            if (!linkValue.isValid() || ds.value(r, detailField).toString().trimmed() == linkValue.toString().trimmed())
+                rows << r;
+        }
+        m_groupRows[k] = rows;
+
+        const ReportBand *header = m_t.band(ReportBand::Type::Header);
+        if (header) {
+            // The column header never stays alone at the foot of a page.
+            double first = 0;
+            if (!rows.isEmpty()) {
+                m_rowOf[k] = rows.first();
+                m_line = 1;
+                first = layoutBand(*detail).height;
+            }
+            output(*header, first);
+            m_repeatHeader = header;
+        }
+        m_line = 0;
+        for (int i = 0; i < rows.size(); ++i) {
+            m_rowOf[k] = rows[i];
+            ++m_line;
+            if (detail->columns > 1)
+                outputColumns(*detail);
+            else
+                output(*detail);
+            if (detail->newPageAfter && i + 1 < rows.size())
+                newPage();
+        }
+        m_column = 0;
+        if (const ReportBand *blank = m_t.band(ReportBand::Type::Blank)) {
+            // Only the sales issue binds blank rows; other kinds print none.
+            if (const ReportDataset *bds = m_e.dataset(blank->dataset)) {
+                for (int r = 0; r < bds->rowCount(); ++r) {
+                    m_rowOf[key(bds->name())] = r;
+                    ++m_line;
+                    output(*blank);
+                }
+            }
+        }
+        m_repeatHeader = nullptr;
+        if (const ReportBand *footer = m_t.band(ReportBand::Type::Footer))
+            output(*footer);
+        m_groupRows.remove(k);
+        m_rowOf.remove(k);
+    }
+
+    const ReportEngine &m_e;
+    const ReportTemplate &m_t;
+    int m_totalPages;
+    QSizeF m_pageSize;
+    double m_contentWidth = 0;
+    double m_footerHeight = 0;
+
+    QList<PreparedPage> m_pages;
+    int m_pageNo = 0;
+    double m_y = 0;
+    double m_rowTop = 0;
+    int m_column = 0;
+    bool m_bodyOnPage = false;
+    const ReportBand *m_repeatHeader = nullptr;
+    mutable const ReportBand *m_band = nullptr;
+    mutable QHash<QString, int> m_rowOf;
+    QHash<QString, QList<int>> m_groupRows;
+    int m_line = 0;
+};
+
+PreparedReport ReportEngine::prepare() const
+{
+    const int pages = int(LayoutPass(*this, 0).run().pages.size());
+    return LayoutPass(*this, pages).run();
+}

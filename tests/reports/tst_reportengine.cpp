@@ -1,0 +1,461 @@
+// The report engine on its own: template format, expressions, pagination, exports.
+#include "../framework/xlsxreader.h"
+#include "common.h"
+#include "dataexport.h"
+#include "reportbinding.h"
+#include "reportfixtures.h"
+#include "reportlayout.h"
+#include "reportpainter.h"
+#include "reporttemplate.h"
+#include "reporttemplates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+ReportTemplate parse(const QString &xml, const QString &root = {})
+{
+    return ReportTemplate::parse(xml.toUtf8(), root);
+}
+
+// One text object in a summary band over a small lines dataset: the text it prints.
+QString evaluate(const QString &content, const QString &format = {})
+{
+    const QString xml = QStringLiteral("<report><page width=\"100\" height=\"auto\" margin=\"0\"/>"
+                                       "<band type=\"summary\" height=\"5\"><text x=\"0\" y=\"0\" w=\"100\" h=\"5\" "
+                                       "format=\"%1\">%2</text></band></report>")
+                            .arg(format, content.toHtmlEscaped());
+    ReportEngine engine(parse(xml));
+    ReportDataset lines(QStringLiteral("从表"), {QStringLiteral("金额"), QStringLiteral("名称")});
+    lines.appendRow({QVariant::fromValue(Money::fromString(QStringLiteral("0.1"))), QStringLiteral("甲")});
+    lines.appendRow({QVariant::fromValue(Money::fromString(QStringLiteral("0.2"))), QStringLiteral("乙")});
+    lines.appendRow({qlonglong(1234), QStringLiteral("丙")});
+    engine.setDataset(lines);
+    ReportDataset head(QStringLiteral("主表"), {QStringLiteral("BillCode"), QStringLiteral("dDate")});
+    head.appendRow({QStringLiteral("XS.20240315-0001"), QStringLiteral("2024-03-15 08:30:00")});
+    engine.setDataset(head);
+    engine.setVariable(QStringLiteral("CompanyName"), QStringLiteral("翎拓服饰"));
+    engine.setMasks({QStringLiteral("0.000"), QStringLiteral("0"), QStringLiteral("0.00")});
+    const PreparedReport r = engine.prepare();
+    return r.pages.value(0).items.value(0).lines.join(QLatin1Char('\n'));
+}
+
+// Texts of one page, for finding bands by what they print.
+QStringList pageTexts(const PreparedPage &page)
+{
+    QStringList out;
+    for (const PreparedItem &item : page.items)
+        out << item.lines.join(QLatin1Char(' '));
+    return out;
+}
+
+const char *PagedTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="分页">
+  <page width="100" height="100" margin="10"/>
+  <band type="pageheader" height="10"><text x="0" y="0" w="80" h="10">单号：[主表.BillCode]</text></band>
+  <band type="header" height="5"><text x="0" y="0" w="80" h="5">商品名称</text></band>
+  <band type="detail" height="5">
+    <text x="0" y="0" w="20" h="5">[Line]</text>
+    <text x="20" y="0" w="60" h="5" format="money">[从表.金额]</text>
+  </band>
+  <band type="summary" height="10"><text x="0" y="0" w="80" h="10" format="money">合计：[Sum(从表.金额)]</text></band>
+  <band type="pagefooter" height="5"><text x="0" y="0" w="80" h="5">第[Page]页共[TotalPages]页</text></band>
+</report>)";
+
+} // namespace
+
+class TestReportEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void expressions_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("literal and field") << "单号：[主表.BillCode]" << "" << "单号：XS.20240315-0001";
+        QTest::newRow("bare field from the master") << "[billcode]" << "" << "XS.20240315-0001";
+        QTest::newRow("variable, any case") << "[companyNAME]" << "" << "翎拓服饰";
+        QTest::newRow("exact sum") << "[Sum(从表.金额)]" << "" << "1234.3";
+        QTest::newRow("sum with money mask") << "[Sum(从表.金额)]" << "money" << "1234.30";
+        QTest::newRow("price mask from settings") << "[0.5]" << "price" << "0.500";
+        QTest::newRow("count mask from settings") << "[2.6]" << "count" << "3";
+        QTest::newRow("grouping mask") << "[1234567.891]" << "#,##0.00" << "1,234,567.89";
+        QTest::newRow("mask with currency") << "[12]" << "￥0.00" << "￥12.00";
+        QTest::newRow("optional decimals") << "[12.5]" << "0.##" << "12.5";
+        QTest::newRow("date") << "[主表.dDate]" << "date" << "2024-03-15";
+        QTest::newRow("date mask") << "[主表.dDate]" << "yyyy年MM月dd日" << "2024年03月15日";
+        QTest::newRow("count of rows") << "[Count(从表.名称)]" << "" << "3";
+        QTest::newRow("arithmetic is exact") << "[0.1 + 0.2 = 0.3]" << "" << "是";
+        QTest::newRow("text joins") << "['No.' + 主表.BillCode]" << "" << "No.XS.20240315-0001";
+        QTest::newRow("iif") << "[IIf(Sum(从表.金额) > 1000, '大单', '小单')]" << "" << "大单";
+        QTest::newRow("quoted field") << "[主表.\"BillCode\"]" << "" << "XS.20240315-0001";
+        QTest::newRow("literal bracket") << "[[备注]]" << "" << "[备注]]";
+        QTest::newRow("SmallToBig") << "[SmallToBig(1234.5)]" << "" << "壹仟贰佰叁拾肆元伍角零分";
+        QTest::newRow("smalltobig of a sum") << "[smalltobig(Sum(从表.金额))]" << ""
+                                             << SmallToBig(Money::fromString(QStringLiteral("1234.3")));
+        QTest::newRow("format function") << "[Format(Sum(从表.金额), 'money')]" << "" << "1234.30";
+    }
+    void expressions()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        QCOMPARE(evaluate(content, format), expected);
+    }
+
+    void expressionErrors_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unknown name") << "[Nobody]" << "未知的名称";
+        QTest::newRow("unknown field") << "[主表.Nobody]" << "没有字段";
+        QTest::newRow("unknown dataset") << "[某表.BillCode]" << "没有数据集";
+        QTest::newRow("unknown function") << "[Shell('ls')]" << "未知的函数";
+        QTest::newRow("unclosed bracket") << "[主表.BillCode" << "没有对应";
+        QTest::newRow("bad syntax") << "[1 +]" << "表达式";
+    }
+    void expressionErrors()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, reason);
+        try {
+            evaluate(content);
+            QFAIL("no error");
+        } catch (const ReportError &e) {
+            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+        }
+    }
+
+    // 120 lines, 12 to a page: ten full pages, the total alone on the eleventh,
+    // the column header on every page of lines and the page count in every footer.
+    void paginationOfALongBill()
+    {
+        ReportEngine engine(parse(QString::fromUtf8(PagedTemplate)));
+        Money total;
+        engine.setDataset(Fixtures::tradingLines(120, &total));
+        engine.setDataset(Fixtures::tradingHeader(QStringLiteral("XS.001"), QStringLiteral("客户"), total));
+        const PreparedReport r = engine.prepare();
+        QCOMPARE(r.pages.size(), 11);
+        int next = 1;
+        for (int p = 0; p < r.pages.size(); ++p) {
+            const QStringList texts = pageTexts(r.pages[p]);
+            QCOMPARE(texts.count(QStringLiteral("单号：XS.001")), 1);
+            QCOMPARE(texts.count(QStringLiteral("商品名称")), p < 10 ? 1 : 0);
+            QCOMPARE(texts.last(), QStringLiteral("第%1页共11页").arg(p + 1));
+            const bool last = p == r.pages.size() - 1;
+            QCOMPARE(texts.filter(QStringLiteral("合计：")).size(), last ? 1 : 0);
+            for (const PreparedItem &item : r.pages[p].items) {
+                // Nothing runs into the page footer.
+                if (!item.lines.value(0).startsWith(QStringLiteral("第")))
+                    QVERIFY(item.rect.bottom() <= 85.001);
+                bool isNumber = false;
+                const int line = item.lines.value(0).toInt(&isNumber);
+                if (isNumber && item.rect.width() == 20)
+                    QCOMPARE(line, next++);
+            }
+        }
+        QCOMPARE(next, 121);
+        QVERIFY(pageTexts(r.pages.last()).contains(QStringLiteral("合计：%1").arg(total.format(QStringLiteral("0.00")))));
+    }
+
+    void columnHeaderNeverAloneAtThePageFoot()
+    {
+        // A title leaves 9 mm above the footer: the header (5) fits, the header with a row (10) does not.
+        QString xml = QString::fromUtf8(PagedTemplate);
+        xml.replace(QStringLiteral("<band type=\"header\""), QStringLiteral("<band type=\"title\" height=\"56\"/><band type=\"header\""));
+        ReportEngine engine(parse(xml));
+        engine.setDataset(Fixtures::tradingLines(3));
+        engine.setDataset(Fixtures::tradingHeader(QStringLiteral("XS.001"), QStringLiteral("客户"), Money()));
+        const PreparedReport r = engine.prepare();
+        QCOMPARE(pageTexts(r.pages[0]).count(QStringLiteral("商品名称")), 0);
+        QCOMPARE(pageTexts(r.pages[1]).count(QStringLiteral("商品名称")), 1);
+    }
+
+    void wrappedTextGrowsItsRow()
+    {
+        const QString xml = QStringLiteral(
+            "<report><page width=\"60\" height=\"auto\" margin=\"0\"/>"
+            "<band type=\"detail\" height=\"5\" grow=\"true\">"
+            "<text x=\"0\" y=\"0\" w=\"20\" h=\"5\" wrap=\"true\" border=\"all\">[从表.商品名称]</text>"
+            "<text x=\"20\" y=\"0\" w=\"20\" h=\"5\" border=\"all\">[从表.单位]</text></band></report>");
+        ReportEngine engine(parse(xml));
+        ReportDataset d = Fixtures::tradingLines(1);
+        d.setValue(0, d.columnIndex(QStringLiteral("商品名称")), QStringLiteral("一件名字非常非常长的纯棉圆领短袖T恤衫"));
+        engine.setDataset(d);
+        const PreparedReport r = engine.prepare();
+        const PreparedItem &name = r.pages[0].items[0];
+        QVERIFY(name.lines.size() >= 3);
+        QVERIFY(name.rect.height() > 5);
+        // The neighbouring cell's frame grows with it.
+        QCOMPARE(r.pages[0].items[1].rect.height(), name.rect.height());
+        QCOMPARE(r.pages[0].size.height(), name.rect.height());
+    }
+
+    void labelsSideBySide()
+    {
+        const QString xml = QStringLiteral(
+            "<report><page width=\"100\" height=\"50\" margin=\"0\"/>"
+            "<band type=\"detail\" height=\"20\" columns=\"3\" column-gap=\"5\">"
+            "<text x=\"0\" y=\"0\" w=\"30\" h=\"20\">[从表.SpCode]</text></band></report>");
+        ReportEngine engine(parse(xml));
+        ReportDataset rows = Fixtures::labelRows();
+        for (int i = 0; i < 4; ++i)
+            rows.appendRow(rows.row(i % 3));
+        rows.setName(QStringLiteral("从表"));
+        engine.setDataset(rows);
+        const PreparedReport r = engine.prepare();
+        // Seven labels, three across, two rows a page.
+        QCOMPARE(r.pages.size(), 2);
+        QCOMPARE(r.pages[0].items.size(), 6);
+        QCOMPARE(r.pages[0].items[1].rect.left(), 35.0);
+        QCOMPARE(r.pages[0].items[3].rect.top(), 20.0);
+        QCOMPARE(r.pages[1].items.size(), 1);
+    }
+
+    void groupReportPrintsEveryMasterRecord()
+    {
+        const QString xml = QStringLiteral(
+            "<report><page width=\"100\" height=\"auto\" margin=\"0\"/>"
+            "<band type=\"master\" height=\"5\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">款:[主表.SpCode]</text></band>"
+            "<band type=\"detail\" height=\"5\" link=\"SpCode\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">[从表.SpSize]</text></band>"
+            "</report>");
+        ReportDataset styles(QStringLiteral("主表"), {QStringLiteral("SpCode")});
+        styles.appendRow({QStringLiteral("K1")});
+        styles.appendRow({QStringLiteral("K2")});
+        styles.setCurrentRow(1);
+        ReportDataset stock(QStringLiteral("从表"), {QStringLiteral("SpCode"), QStringLiteral("SpSize")});
+        stock.appendRow({QStringLiteral("K1"), QStringLiteral("S")});
+        stock.appendRow({QStringLiteral("K2"), QStringLiteral("M")});
+        stock.appendRow({QStringLiteral("K1"), QStringLiteral("L")});
+        ReportEngine engine(parse(xml));
+        engine.setDataset(styles);
+        engine.setDataset(stock);
+        QCOMPARE(pageTexts(engine.prepare().pages[0]), (QStringList{QStringLiteral("款:K2"), QStringLiteral("M")}));
+        engine.setAllMasterRecords(true);
+        QCOMPARE(pageTexts(engine.prepare().pages[0]),
+                 (QStringList{QStringLiteral("款:K1"), QStringLiteral("S"), QStringLiteral("L"), QStringLiteral("款:K2"),
+                              QStringLiteral("M")}));
+    }
+
+    void unsetPeriodPrintsTheZeroDate()
+    {
+        const QString xml = QStringLiteral(
+            "<report><page width=\"100\" height=\"auto\" margin=\"0\"/><band type=\"summary\" height=\"5\">"
+            "<text x=\"0\" y=\"0\" w=\"100\" h=\"5\" format=\"date\">[bBeginDate]至[bEndDate]</text></band></report>");
+        AppSettings s;
+        ReportData data = ReportBinding::bindDatasets(btSXDetail, ReportDataset(), ReportDataset());
+        ReportEngine engine(parse(xml));
+        ReportBinding::apply(engine, data, ReportBinding::variables(s, data, {}, {}), s);
+        QCOMPARE(engine.prepare().plainText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("1899-12-30至1899-12-30"));
+        const QDateTime begin(QDate(2024, 3, 1), QTime(0, 0));
+        ReportBinding::apply(engine, data, ReportBinding::variables(s, data, begin, QDateTime()), s);
+        QCOMPARE(engine.prepare().plainText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("2024-03-01至1899-12-30"));
+    }
+
+    void variablesOfBothCategories()
+    {
+        AppSettings s;
+        Fixtures::company(s);
+        ReportData data = ReportBinding::bindDatasets(btCKJH, Fixtures::tradingHeader(QStringLiteral("JH.1"), {}, Money()),
+                                                      Fixtures::tradingLines(7));
+        const QList<ReportVariable> vars = ReportBinding::variables(s, data, {}, {});
+        QHash<QString, QVariant> byName;
+        for (const ReportVariable &v : vars) {
+            byName.insert(v.name, v.value);
+            QVERIFY(v.category == QStringLiteral(" 翎拓软件变量") || v.category == QStringLiteral(" 企业信息"));
+        }
+        QCOMPARE(byName.value(QStringLiteral("SumRow")).toInt(), 10);
+        QCOMPARE(byName.value(QStringLiteral("RecordCount")).toInt(), 7);
+        QCOMPARE(byName.value(QStringLiteral("CompanyAddress")).toString(), s.companyAddr);
+        QCOMPARE(byName.value(QStringLiteral("CompanyEmail")).toString(), s.companyEmail);
+        QCOMPARE(vars.size(), 10);
+    }
+
+    void blankRows_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("blanks");
+        QTest::newRow("empty bill") << 0 << 11;
+        QTest::newRow("3 lines") << 3 << 8;
+        QTest::newRow("10 lines") << 10 << 1;
+        QTest::newRow("11 lines") << 11 << 0;
+        QTest::newRow("30 lines") << 30 << 0;
+    }
+    void blankRows()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, blanks);
+        const ReportData sales = ReportBinding::bindDatasets(btSXCH, ReportDataset(), Fixtures::tradingLines(lines));
+        QVERIFY(sales.blank);
+        QCOMPARE(sales.blank->rowCount(), blanks);
+        QCOMPARE(sales.blank->columns(), QStringList{QStringLiteral("MyName")});
+        QCOMPARE(sales.blank->name(), QStringLiteral("空表"));
+        // Only the sales issue gets them.
+        QVERIFY(!ReportBinding::bindDatasets(btSXTH, ReportDataset(), Fixtures::tradingLines(lines)).blank);
+    }
+
+    // Templates are data: they cannot reach files outside Reports/ nor pull in entities.
+    void templateSafety_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("reason");
+        const QString image = QStringLiteral("<report><band type=\"title\" height=\"5\"><image x=\"0\" y=\"0\" w=\"5\" "
+                                             "h=\"5\" src=\"%1\"/></band></report>");
+        QTest::newRow("absolute image") << image.arg(QStringLiteral("/etc/passwd")) << "相对路径";
+        QTest::newRow("image above Reports") << image.arg(QStringLiteral("../secret.png")) << "相对路径";
+        QTest::newRow("hidden climb") << image.arg(QStringLiteral("img/../../secret.png")) << "相对路径";
+        QTest::newRow("windows path") << image.arg(QStringLiteral("C:\\logo.png")) << "相对路径";
+        QTest::newRow("link out of Reports") << image.arg(QStringLiteral("outside.png")) << "相对路径";
+        QTest::newRow("dtd") << QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM "
+                                               "\"file:///etc/passwd\">]><report>&x;</report>")
+                             << "DTD";
+        QTest::newRow("unknown object") << QStringLiteral("<report><band type=\"title\" height=\"5\"><script/></band></report>")
+                                        << "未知的对象";
+        QTest::newRow("two detail bands") << QStringLiteral("<report><band type=\"detail\" height=\"5\"/>"
+                                                            "<band type=\"detail\" height=\"5\"/></report>")
+                                          << "重复";
+    }
+    void templateSafety()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QString, reason);
+        QTemporaryDir home;
+        const QString reports = home.path() + QStringLiteral("/Reports");
+        QDir().mkpath(reports);
+        QImage secret(4, 4, QImage::Format_RGB32);
+        secret.fill(Qt::red);
+        QVERIFY(secret.save(home.path() + QStringLiteral("/secret.png")));
+        QVERIFY(QFile::link(home.path() + QStringLiteral("/secret.png"), reports + QStringLiteral("/outside.png")));
+        try {
+            parse(xml, reports);
+            QFAIL("template accepted");
+        } catch (const ReportError &e) {
+            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+        }
+    }
+
+    void imageInsideReports()
+    {
+        QTemporaryDir reports;
+        QDir().mkpath(reports.path() + QStringLiteral("/img"));
+        QImage logo(8, 4, QImage::Format_RGB32);
+        logo.fill(Qt::blue);
+        QVERIFY(logo.save(reports.path() + QStringLiteral("/img/logo.png")));
+        const ReportTemplate t = parse(QStringLiteral("<report><band type=\"title\" height=\"5\"><image x=\"0\" y=\"0\" "
+                                                      "w=\"8\" h=\"4\" src=\"img/logo.png\"/></band></report>"),
+                                       reports.path());
+        QCOMPARE(t.bands[0].objects[0]->image.size(), QSize(8, 4));
+    }
+
+    void pageSizes_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("A4") << "size=\"A4\"" << QSizeF(210, 297);
+        QTest::newRow("A5 landscape") << "size=\"A5\" orientation=\"landscape\"" << QSizeF(210, 148);
+        QTest::newRow("continuous form") << "size=\"241x140\"" << QSizeF(241, 140);
+        QTest::newRow("label") << "width=\"40\" height=\"30\"" << QSizeF(40, 30);
+    }
+    void pageSizes()
+    {
+        QFETCH(QString, page);
+        QFETCH(QSizeF, size);
+        const ReportTemplate t = parse(QStringLiteral("<report><page %1 margin=\"2\"/></report>").arg(page));
+        QCOMPARE(t.page.size(), size);
+    }
+
+    // Document editors hand over their header and lines models.
+    void datasetFromAModel()
+    {
+        QStandardItemModel model(2, 3);
+        model.setHorizontalHeaderLabels({QStringLiteral("款号款式"), QStringLiteral("数量"), QStringLiteral("金额")});
+        for (int r = 0; r < 2; ++r) {
+            model.setData(model.index(r, 0), QStringLiteral("K%1").arg(r));
+            model.setData(model.index(r, 1), r + 1);
+            model.setData(model.index(r, 2), 0.1 * (r + 1));
+        }
+        const ReportDataset byCaption = ReportDataset::fromModel(QStringLiteral("从表"), model);
+        QCOMPARE(byCaption.columns(), (QStringList{QStringLiteral("款号款式"), QStringLiteral("数量"), QStringLiteral("金额")}));
+        QCOMPARE(byCaption.rowCount(), 2);
+        QCOMPARE(Money::fromVariant(byCaption.value(1, QStringLiteral("金额"))), Money::fromString(QStringLiteral("0.2")));
+        const ReportDataset byName = ReportDataset::fromModel(QStringLiteral("从表"), model, {QStringLiteral("SpCode")});
+        QCOMPARE(byName.columns().first(), QStringLiteral("SpCode"));
+        QCOMPARE(byName.value(0, QStringLiteral("spcode")).toString(), QStringLiteral("K0"));
+        QCOMPARE(byName.columns().last(), QStringLiteral("金额"));
+    }
+
+    void exportsHoldTheData()
+    {
+        QTemporaryDir dir;
+        ReportDataset lines = Fixtures::tradingLines(3);
+        lines.setValue(1, lines.columnIndex(QStringLiteral("备注")), QStringLiteral("含,逗号和\"引号\""));
+        const ReportDataset header = Fixtures::tradingHeader(QStringLiteral("XS.9"), QStringLiteral("客户甲"), Money(10));
+
+        const QString xlsx = dir.filePath(QStringLiteral("bill.xlsx"));
+        QString error;
+        QVERIFY2(DataExport::writeXlsx({lines, header}, xlsx, &error), qPrintable(error));
+        XlsxSheet sheet(xlsx);
+        QVERIFY(sheet.ok());
+        QCOMPARE(sheet.sheetNames(), (QStringList{QStringLiteral("从表"), QStringLiteral("主表")}));
+        QCOMPARE(sheet.rowCount(), 4);
+        for (int c = 0; c < lines.columns().size(); ++c)
+            QCOMPARE(sheet.text(XlsxSheet::ref(0, c)), lines.columns()[c]);
+        for (int r = 0; r < lines.rowCount(); ++r) {
+            for (int c = 0; c < lines.columns().size(); ++c) {
+                const QVariant v = lines.value(r, c);
+                const XlsxCell cell = sheet.cell(XlsxSheet::ref(r + 1, c));
+                if (isNumberValue(v)) {
+                    QCOMPARE(cell.type, QStringLiteral("n"));
+                    QCOMPARE(Money::fromString(cell.text), Money::fromVariant(v));
+                } else {
+                    QCOMPARE(cell.text, v.toString());
+                }
+            }
+        }
+
+        const QString csv = dir.filePath(QStringLiteral("bill.csv"));
+        QVERIFY(DataExport::writeCsv(lines, csv, &error));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList rows = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[0], lines.columns().join(QLatin1Char(',')));
+        QCOMPARE(rows[1], QStringLiteral("K1000,纯棉圆领T恤1号,标准,件,黑色,S,59.5,1,0.9,53.55,53.55,,1"));
+        QVERIFY(rows[2].endsWith(QStringLiteral(",\"含,逗号和\"\"引号\"\"\",2")));
+    }
+
+    void installNeverReplacesAUsersTemplate()
+    {
+        QTemporaryDir from, to;
+        auto write = [](const QString &file, const QByteArray &text) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        };
+        write(from.filePath(QStringLiteral("销售出货.xml")), "<report title=\"新\"/>");
+        write(from.filePath(QStringLiteral("条码.xml")), "<report title=\"条码\"/>");
+        write(from.filePath(QStringLiteral("README")), "说明");
+        write(from.filePath(QStringLiteral("notes.txt")), "不复制");
+        write(to.filePath(QStringLiteral("销售出货.xml")), "<report title=\"用户改过的\"/>");
+        QCOMPARE(ReportTemplates::installMissing(from.path(), to.path()), 2);
+        QFile user(to.filePath(QStringLiteral("销售出货.xml")));
+        QVERIFY(user.open(QIODevice::ReadOnly));
+        QCOMPARE(user.readAll(), QByteArray("<report title=\"用户改过的\"/>"));
+        QVERIFY(QFile::exists(to.filePath(QStringLiteral("条码.xml"))));
+        QVERIFY(QFile::exists(to.filePath(QStringLiteral("README"))));
+        QVERIFY(!QFile::exists(to.filePath(QStringLiteral("notes.txt"))));
+        QCOMPARE(ReportTemplates::installMissing(from.path(), to.path()), 0);
+    }
+};
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"

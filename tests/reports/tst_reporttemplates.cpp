@@ -1,0 +1,247 @@
+// The delivered templates over sample data: what a shop prints on day one.
+// With LTSALE_REPORT_OUT set, the rendered samples are kept there for a look.
+#include "billtype.h"
+#include "common.h"
+#include "reportbinding.h"
+#include "reportfixtures.h"
+#include "reportlayout.h"
+#include "reportpainter.h"
+#include "reporttemplate.h"
+#include "resources.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+ReportEngine engineFor(TBillType kind, const ReportData &data, const AppSettings &s)
+{
+    const QString file = Resources::path(QStringLiteral("Reports/%1.xml").arg(reportKind(kind).templateName));
+    ReportEngine engine(ReportTemplate::load(file));
+    ReportBinding::apply(engine, data, ReportBinding::variables(s, data, {}, {}), s);
+    return engine;
+}
+
+AppSettings shop()
+{
+    AppSettings s;
+    Fixtures::company(s);
+    return s;
+}
+
+int countRowsOf(const PreparedReport &r, const ReportBand *band)
+{
+    int n = 0;
+    for (const PreparedPage &p : r.pages) {
+        for (const PreparedItem &item : p.items)
+            n += band && item.object == band->objects.first();
+    }
+    return n;
+}
+
+ReportData salesBill(int lines, const QString &code = QStringLiteral("XS.20240315-00001"))
+{
+    Money total;
+    ReportDataset d = Fixtures::tradingLines(lines, &total);
+    return ReportBinding::bindDatasets(btSXCH, Fixtures::tradingHeader(code, QStringLiteral("杭州四季青服装批发"), total), d);
+}
+
+} // namespace
+
+class TestReportTemplates : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    QString m_out;
+
+private slots:
+    void initTestCase()
+    {
+        m_out = qEnvironmentVariable("LTSALE_REPORT_OUT");
+        if (m_out.isEmpty())
+            m_out = m_tmp.path();
+        QDir().mkpath(m_out);
+    }
+
+    // Every kind with a template name has its file; the kinds 50 to 59 have none.
+    void everyKindHasItsTemplate()
+    {
+        for (int k = 0; k < BillTypeCount; ++k) {
+            const ReportKind &kind = reportKind(TBillType(k));
+            QCOMPARE(int(kind.type), k);
+            if (k >= 50) {
+                QVERIFY(kind.templateName.isEmpty());
+                continue;
+            }
+            QVERIFY(!kind.templateName.isEmpty());
+            const bool delivered = isDocumentKind(kind.type) || kind.type == btPos || isLabelKind(kind.type);
+            const QString file = Resources::path(QStringLiteral("Reports/%1.xml").arg(kind.templateName));
+            if (delivered) {
+                QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+                ReportTemplate::load(file);
+            }
+        }
+        QCOMPARE(BillTypeCount, 60);
+        QCOMPARE(int(btPos), 40);
+        QCOMPARE(int(btCKDB), 37);
+        QCOMPARE(int(btCKDBDetail), 59);
+    }
+
+    void salesBillHasAtLeastElevenRows_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("blanks");
+        QTest::newRow("3 lines") << 3 << 8;
+        QTest::newRow("11 lines") << 11 << 0;
+    }
+    void salesBillHasAtLeastElevenRows()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, blanks);
+        ReportEngine engine = engineFor(btSXCH, salesBill(lines), shop());
+        const PreparedReport r = engine.prepare();
+        QCOMPARE(r.pages.size(), 1);
+        QCOMPARE(countRowsOf(r, engine.reportTemplate().band(ReportBand::Type::Detail)), lines);
+        QCOMPARE(countRowsOf(r, engine.reportTemplate().band(ReportBand::Type::Blank)), blanks);
+    }
+
+    void longSalesBillRunsOverPages()
+    {
+        ReportEngine engine = engineFor(btSXCH, salesBill(120), shop());
+        const PreparedReport r = engine.prepare();
+        QVERIFY(r.pages.size() >= 5);
+        QCOMPARE(countRowsOf(r, engine.reportTemplate().band(ReportBand::Type::Detail)), 120);
+        QCOMPARE(countRowsOf(r, engine.reportTemplate().band(ReportBand::Type::Blank)), 0);
+        for (int p = 0; p < r.pages.size(); ++p) {
+            const QString text = PreparedReport{QString(), {r.pages[p]}}.plainText();
+            QCOMPARE(text.count(QStringLiteral("商品名称")), 1);
+            QCOMPARE(text.count(QStringLiteral("XS.20240315-00001")), 1);
+            QVERIFY(text.contains(QStringLiteral("第 %1 页 / 共 %2 页").arg(p + 1).arg(r.pages.size())));
+            const bool last = p == r.pages.size() - 1;
+            QCOMPARE(text.contains(QStringLiteral("金额合计（大写）")), last);
+            QCOMPARE(text.contains(QStringLiteral("合  计")), last);
+        }
+    }
+
+    void capitalAmountOfTheBill()
+    {
+        Money total;
+        ReportDataset lines = Fixtures::tradingLines(1);
+        lines.setValue(0, lines.columnIndex(QStringLiteral("金额")), QVariant::fromValue(Money::fromString(QStringLiteral("1234.5"))));
+        const ReportData data = ReportBinding::bindDatasets(btCKJH, Fixtures::tradingHeader(QStringLiteral("JH.1"), {}, total), lines);
+        const QString text = engineFor(btCKJH, data, shop()).prepare().plainText();
+        QVERIFY2(text.contains(QStringLiteral("金额合计（大写）：壹仟贰佰叁拾肆元伍角零分")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("小写：￥1234.50")));
+    }
+
+    // The four samples of a shop's first day, as PDF and as pictures.
+    void samples_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("purchase receipt") << int(btCKJH) << "purchase" << 1;
+        QTest::newRow("sales bill") << int(btSXCH) << "sales" << 1;
+        QTest::newRow("pos receipt") << int(btPos) << "receipt" << 1;
+        QTest::newRow("standard labels") << int(btBarCode) << "labels" << 1;
+        QTest::newRow("roll labels") << int(btBarCodeBySnNameSizePrice) << "rolllabel" << 3;
+    }
+    void samples()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(int, pages);
+        const TBillType type = TBillType(kind);
+        ReportData data;
+        if (type == btPos)
+            data = ReportBinding::bindDatasets(type, Fixtures::posHeader(QStringLiteral("POS.20240315-0007")),
+                                               Fixtures::posLines());
+        else if (isLabelKind(type))
+            data = ReportBinding::bindDatasets(type, Fixtures::labelRows(), Fixtures::labelRows());
+        else if (type == btCKJH) {
+            Money total;
+            ReportDataset lines = Fixtures::tradingLines(6, &total);
+            data = ReportBinding::bindDatasets(type, Fixtures::tradingHeader(QStringLiteral("JH.20240315-00003"),
+                                                                             QStringLiteral("广州白马服装城A区"), total), lines);
+        } else
+            data = salesBill(4);
+        const PreparedReport r = engineFor(type, data, shop()).prepare();
+        QCOMPARE(r.pages.size(), pages);
+        const QString pdf = m_out + QStringLiteral("/%1.pdf").arg(name);
+        QString error;
+        QVERIFY2(ReportPainter::writePdf(r, pdf, &error), qPrintable(error));
+        QVERIFY2(ReportPainter::writeImages(r, m_out + QStringLiteral("/%1.png").arg(name), "PNG", 200, &error),
+                 qPrintable(error));
+        const QStringList images = ReportPainter::imageFileNames(m_out + QStringLiteral("/%1.png").arg(name), pages);
+        for (const QString &image : images)
+            QVERIFY(QImage(image).width() > 100);
+        if (type == btPos) {
+            // 57 mm paper, as long as the receipt.
+            QCOMPARE(r.pages[0].size.width(), 57.0);
+            QVERIFY(r.pages[0].size.height() > 60 && r.pages[0].size.height() < 130);
+            QVERIFY(r.plainText().contains(QStringLiteral("谢谢惠顾，欢迎再次光临!")));
+        }
+
+        if (!Fixtures::haveTool(QStringLiteral("pdftotext")))
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QString text = Fixtures::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (type != btBarCodeBySnNameSizePrice)
+            QVERIFY2(text.contains(shop().companyName), qPrintable(text));
+        if (isDocumentKind(type) || type == btPos)
+            QVERIFY2(text.contains(data.main.value(0, QStringLiteral("BillCode")).toString()), qPrintable(text));
+        if (isLabelKind(type))
+            QVERIFY(text.contains(QStringLiteral("59.50")));
+    }
+
+    // What a scanner reads off a printed label: EAN-13 for a valid EAN code, Code 128 otherwise.
+    void barcodesDecode()
+    {
+        if (!Fixtures::haveTool(QStringLiteral("zbarimg")))
+            QSKIP("zbarimg (zbar-tools) is not installed");
+        const ReportData data = ReportBinding::bindDatasets(btBarCodeBySn, Fixtures::labelRows(), Fixtures::labelRows());
+        const PreparedReport r = engineFor(btBarCodeBySn, data, shop()).prepare();
+        QCOMPARE(r.pages.size(), 3);
+        QStringList decoded;
+        for (int p : {0, 2}) {
+            const QString file = m_out + QStringLiteral("/barcode_%1.png").arg(p + 1);
+            QVERIFY(ReportPainter::pageImage(r.pages[p], 300).save(file));
+            decoded << Fixtures::runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), file}).trimmed();
+        }
+        QCOMPARE(decoded, (QStringList{QStringLiteral("EAN-13:6901234567892"), QStringLiteral("CODE-128:LT2002-BL-M")}));
+
+        // A whole sheet of standard labels, read from the PDF's picture.
+        const ReportData sheet = ReportBinding::bindDatasets(btBarCode, Fixtures::labelRows(), Fixtures::labelRows());
+        const PreparedReport labels = engineFor(btBarCode, sheet, shop()).prepare();
+        const QString file = m_out + QStringLiteral("/labels_300dpi.png");
+        QVERIFY(ReportPainter::pageImage(labels.pages[0], 300).save(file));
+        // zbarimg reports each distinct symbol of a picture once.
+        QStringList all = Fixtures::runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), file})
+                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        all.sort();
+        QCOMPARE(all, (QStringList{QStringLiteral("CODE-128:LT2002-BL-M"), QStringLiteral("EAN-13:6901234567892")}));
+    }
+
+    void invalidBarcodeSaysSo()
+    {
+        const QString xml = QStringLiteral("<report><page width=\"40\" height=\"30\" margin=\"1\"/><band type=\"title\" "
+                                           "height=\"20\"><barcode x=\"0\" y=\"0\" w=\"38\" h=\"20\" type=\"ean13\">"
+                                           "[CompanyName]</barcode></band></report>");
+        ReportEngine engine(ReportTemplate::parse(xml.toUtf8()));
+        engine.setVariable(QStringLiteral("CompanyName"), QStringLiteral("ABC"));
+        const QImage image = ReportPainter::pageImage(engine.prepare().pages[0], 150);
+        // The reason is written in red instead of bars.
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; ++y) {
+            for (int x = 0; x < image.width() && !red; ++x)
+                red = qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 80;
+        }
+        QVERIFY(red);
+    }
+};
+
+QTEST_MAIN(TestReportTemplates)
+#include "tst_reporttemplates.moc"

@@ -1,0 +1,382 @@
+#!/usr/bin/env python3
+"""Writes the delivered report templates (install/Reports/*.xml).
+
+The templates are data that shops redesign; this script only keeps the
+delivered document forms consistent with each other. Run it after changing a
+layout here, then look at the rendered pages (tst_reportsamples writes them
+when LTSALE_REPORT_OUT is set).
+"""
+import os
+from xml.sax.saxutils import escape, quoteattr
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "install", "Reports")
+FONT = "WenQuanYi Micro Hei"
+
+
+def attrs(**kw):
+    parts = []
+    for k, v in kw.items():
+        if v is None:
+            continue
+        k = k.rstrip("_").replace("_", "-")
+        if isinstance(v, bool):
+            v = "true" if v else "false"
+        elif isinstance(v, float):
+            v = ("%.2f" % v).rstrip("0").rstrip(".")
+        parts.append("%s=%s" % (k, quoteattr(str(v))))
+    return " ".join(parts)
+
+
+def text(x, y, w, h, content, **kw):
+    return "    <text %s>%s</text>" % (attrs(x=x, y=y, w=w, h=h, **kw), escape(content))
+
+
+def line(x1, y1, x2, y2, **kw):
+    return "    <line %s/>" % attrs(x1=x1, y1=y1, x2=x2, y2=y2, **kw)
+
+
+def barcode(x, y, w, h, content, **kw):
+    return "    <barcode %s>%s</barcode>" % (attrs(x=x, y=y, w=w, h=h, **kw), escape(content))
+
+
+def band(kind, height, items, **kw):
+    return "  <band %s>\n%s\n  </band>" % (attrs(type=kind, height=height, **kw), "\n".join(items))
+
+
+def report(title, page, bands, size=9):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<report %s>\n  <page %s/>\n  <font %s/>\n%s\n</report>\n'
+            % (attrs(title=title), attrs(**page), attrs(family=FONT, size=size), "\n".join(bands)))
+
+
+def write(name, xml):
+    with open(os.path.join(OUT, name + ".xml"), "w", encoding="utf-8") as f:
+        f.write(xml)
+
+
+# ---------------------------------------------------------------- documents
+
+HALF = dict(size="241x140", margin_left=8, margin_right=8, margin_top=6, margin_bottom=5)
+A4 = dict(size="A4", margin_left=10, margin_right=10, margin_top=10, margin_bottom=10)
+
+# Line columns: (caption, expression, width, format, align)
+TRADING = [
+    ("序号", "[Line]", 9, None, "center"),
+    ("款号款式", "[从表.款号款式]", 25, None, "left"),
+    ("商品名称", "[从表.商品名称]", 42, None, "left"),
+    ("颜色", "[从表.颜色]", 16, None, "center"),
+    ("尺码", "[从表.尺码]", 13, None, "center"),
+    ("单位", "[从表.单位]", 11, None, "center"),
+    ("数量", "[从表.数量]", 15, "count", "right"),
+    ("单价", "[从表.单价]", 17, "price", "right"),
+    ("折扣", "[从表.折扣]", 13, "0.00", "right"),
+    ("折后价", "[从表.折后价]", 17, "price", "right"),
+    ("金额", "[从表.金额]", 22, "money", "right"),
+    ("备注", "[从表.备注]", 25, None, "left"),
+]
+PLAIN = [
+    ("序号", "[Line]", 9, None, "center"),
+    ("款号款式", "[从表.款号款式]", 27, None, "left"),
+    ("商品名称", "[从表.商品名称]", 46, None, "left"),
+    ("规格型号", "[从表.规格型号]", 20, None, "left"),
+    ("颜色", "[从表.颜色]", 16, None, "center"),
+    ("尺码", "[从表.尺码]", 13, None, "center"),
+    ("单位", "[从表.单位]", 11, None, "center"),
+    ("数量", "[从表.数量]", 17, "count", "right"),
+    ("单价", "[从表.单价]", 18, "price", "right"),
+    ("金额", "[从表.金额]", 22, "money", "right"),
+    ("备注", "[从表.备注]", 26, None, "left"),
+]
+COUNTED = [
+    ("序号", "[Line]", 9, None, "center"),
+    ("款号款式", "[从表.款号款式]", 24, None, "left"),
+    ("商品名称", "[从表.商品名称]", 35, None, "left"),
+    ("规格型号", "[从表.规格型号]", 16, None, "left"),
+    ("颜色", "[从表.颜色]", 14, None, "center"),
+    ("尺码", "[从表.尺码]", 11, None, "center"),
+    ("单位", "[从表.单位]", 10, None, "center"),
+    ("系统库存", "[从表.系统库存]", 17, "count", "right"),
+    ("实际库存", "[从表.实际库存]", 17, "count", "right"),
+    ("损溢数量", "[从表.损溢数量]", 17, "count", "right"),
+    ("备注", "[从表.备注]", 20, None, "left"),
+]
+
+
+def fees(money):
+    return [
+        ("序号", "[Line]", 12, None, "center"),
+        ("费用项目", "[从表.费用项目]", 80, None, "left"),
+        (money, "[从表.%s]" % money, 45, "money", "right"),
+        ("备注", "[从表.备注]", 88, None, "left"),
+    ]
+
+
+def settled(got, notGot, this):
+    return [
+        ("序号", "[Line]", 10, None, "center"),
+        ("业务单据号", "[从表.业务单据号]", 40, None, "left"),
+        ("单据类型", "[从表.单据类型]", 24, None, "center"),
+        ("单据金额", "[从表.单据金额]", 27, "money", "right"),
+        (got, "[从表.%s]" % got, 27, "money", "right"),
+        (notGot, "[从表.%s]" % notGot, 27, "money", "right"),
+        (this, "[从表.%s]" % this, 27, "money", "right"),
+        ("备注", "[从表.备注]", 43, None, "left"),
+    ]
+
+
+HEAD_H = 6
+ROW_H = 5.5
+
+
+def columns_header(cols):
+    items, x = [], 0
+    for caption, _, w, _, _ in cols:
+        items.append(text(x, 0, w, HEAD_H, caption, align="center", bold=True, border="all", fill="#eeeeee"))
+        x += w
+    return items
+
+
+def columns_row(cols, blank=False):
+    items, x = [], 0
+    for _, expr, w, fmt, align in cols:
+        items.append(text(x, 0, w, ROW_H, "" if blank else expr, align=align, border="all",
+                          format=fmt, wrap=(not blank and align == "left")))
+        x += w
+    return items
+
+
+def totals_row(cols, summed):
+    """The 合计 line under the lines: sums of the given captions, the rest empty frames."""
+    items, x = [], 0
+    label_done = False
+    first_sum = min(i for i, c in enumerate(cols) if c[0] in summed)
+    # "合计" spans the columns before the first summed one.
+    span = sum(c[2] for c in cols[:first_sum])
+    items.append(text(0, 0, span, HEAD_H, "合  计", align="center", bold=True, border="all"))
+    x = span
+    for caption, _, w, fmt, _ in cols[first_sum:]:
+        content = "[Sum(从表.%s)]" % caption if caption in summed else ""
+        items.append(text(x, 0, w, HEAD_H, content, align="right", bold=True, border="all", format=fmt))
+        x += w
+    return items
+
+
+def header_lines(width, fields):
+    """Bill details under the title, three to a line: (label, expression, format)."""
+    items = []
+    per = 3
+    col = width / per
+    for i, (label, expr, fmt) in enumerate(fields):
+        r, c = divmod(i, per)
+        align = "right" if c == per - 1 else "left"
+        items.append(text(c * col, 15 + r * 4.8, col, 4.8, "%s：%s" % (label, expr), format=fmt, align=align))
+    return items, 15 + ((len(fields) + per - 1) // per) * 4.8 + 1
+
+
+def document(name, title, page, cols, fields, summed, amount, signatures, remark, money_lines, blank=False):
+    width = sum(c[2] for c in cols)
+    head, head_h = header_lines(width, fields)
+    page_header = [
+        text(0, 0, width, 8, "[CompanyName]", size=15, bold=True, align="center"),
+        text(0, 8, width, 6.5, title, size=13, bold=True, align="center"),
+        line(width / 2 - 22, 14.7, width / 2 + 22, 14.7, width=0.3),
+    ] + head
+    summary, y = [], 1
+    if amount:
+        summary.append(text(0, y, width * 0.62, 5, "金额合计（大写）：[SmallToBig(Sum(从表.%s))]" % amount, bold=True))
+        summary.append(text(width * 0.62, y, width * 0.38, 5, "小写：￥[Sum(从表.%s)]" % amount,
+                            bold=True, align="right", format="money"))
+        y += 5
+    if money_lines:
+        per = width / len(money_lines)
+        for i, (label, expr) in enumerate(money_lines):
+            summary.append(text(i * per, y, per, 5, "%s：%s" % (label, expr), format="money",
+                                align="right" if i == len(money_lines) - 1 else "left"))
+        y += 5
+    summary.append(text(0, y, width, 5, "备注：%s" % remark, wrap=True))
+    y += 5.5
+    per = width / len(signatures)
+    for i, (label, expr) in enumerate(signatures):
+        summary.append(text(i * per, y, per, 5, "%s：%s" % (label, expr)))
+    y += 5.5
+    bands = [
+        band("pageheader", round(head_h, 1), page_header),
+        band("header", HEAD_H, columns_header(cols)),
+        band("detail", ROW_H, columns_row(cols), grow=True),
+    ]
+    if blank:
+        bands.append(band("blank", ROW_H, columns_row(cols, blank=True)))
+    if summed:
+        bands.append(band("footer", HEAD_H, totals_row(cols, summed)))
+    bands.append(band("summary", round(y, 1), summary))
+    bands.append(band("pagefooter", 5, [
+        line(0, 0.5, width, 0.5, width=0.1),
+        text(0, 0.8, width * 0.75, 4, "地址：[CompanyAddress]  电话：[CompanyPhone]  传真：[CompanyFax]", size=7.5),
+        text(width * 0.75, 0.8, width * 0.25, 4, "第 [Page] 页 / 共 [TotalPages] 页", size=7.5, align="right"),
+    ]))
+    write(name, report(title, page, bands))
+
+
+def trading(name, title, unit_label, man_label, man, note, paid_label, blank=False, sign=None):
+    fields = [
+        (unit_label, "[主表.TheUnit]", None), ("日期", "[主表.dDate]", "date"), ("单号", "[主表.BillCode]", None),
+        ("联系人", "[主表.UnitMan]", None), ("电话", "[主表.UnitPhone]", None), ("仓库", "[主表.CKName]", None),
+    ]
+    document(name, title, HALF, TRADING, fields, ["数量", "金额"], "金额",
+             [("制单", "[主表.OperMan]"), (man_label, "[主表.%s]" % man), ("审核", "[主表.SHMan]"),
+              (sign or unit_label + "签字", "")],
+             "[主表.%s]" % note,
+             [("整单金额", "[主表.BillMoney]"), (paid_label, "[主表.GetedMoney]"), ("本单欠款", "[主表.NoPay]")],
+             blank=blank)
+
+
+def warehouse(name, title, man, note, type_label):
+    fields = [("仓库", "[主表.CKName]", None), ("日期", "[主表.dDate]", "date"), ("单号", "[主表.BillCode]", None)]
+    if type_label:
+        fields.insert(1, (type_label, "[主表.InOutType]", None))
+        fields = [fields[0], fields[2], fields[3], fields[1]]
+    document(name, title, HALF, PLAIN, fields, ["数量", "金额"], "金额",
+             [("制单", "[主表.OperMan]"), ("经手人", "[主表.%s]" % man), ("审核", "[主表.SHMan]"), ("仓管签字", "")],
+             "[主表.%s]" % note, [])
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    trading("采购进货", "采购进货单", "供应商", "采购员", "JhMan", "JhNote", "本次付款")
+    trading("采购退货", "采购退货单", "供应商", "经手人", "ThMan", "ThNote", "本次收款")
+    trading("销售出货", "销售出货单", "客户", "业务员", "SXMan", "SxNote", "本次收款", blank=True, sign="客户签收")
+    trading("销售退货", "销售退货单", "客户", "业务员", "SXMan", "SxNote", "本次付款")
+    warehouse("商品入库", "商品入库单", "RKMan", "RKNote", "入库类型")
+    warehouse("商品出库", "商品出库单", "CKMan", "CKNote", "出库类型")
+    document("调拨单", "调拨单", HALF, PLAIN,
+             [("调出仓库", "[主表.OutCKName]", None), ("日期", "[主表.dDate]", "date"), ("单号", "[主表.BillCode]", None),
+              ("调入仓库", "[主表.InCKName]", None)],
+             ["数量", "金额"], "金额",
+             [("制单", "[主表.OperMan]"), ("经手人", "[主表.DBMan]"), ("审核", "[主表.SHMan]"), ("收货签字", "")],
+             "[主表.DBNote]", [])
+    counted_width = sum(c[2] for c in COUNTED)
+    assert counted_width == 190, counted_width
+    document("库存盘点", "库存盘点单", A4, COUNTED,
+             [("仓库", "[主表.CKName]", None), ("日期", "[主表.dDate]", "date"), ("单号", "[主表.BillCode]", None)],
+             ["系统库存", "实际库存", "损溢数量"], None,
+             [("制单", "[主表.OperMan]"), ("盘点人", "[主表.PDMan]"), ("审核", "[主表.SHMan]"), ("复核签字", "")],
+             "[主表.PDNote]", [])
+    for name, title, man, note, money in (("收入单", "收入单", "SRMan", "SRNote", "收入金额"),
+                                          ("支出单", "支出单", "ZCMan", "ZCNote", "支出金额")):
+        document(name, title, HALF, fees(money),
+                 [("账户", "[主表.BankName]", None), ("日期", "[主表.dDate]", "date"),
+                  ("单号", "[主表.BillCode]", None)],
+                 [money], money,
+                 [("制单", "[主表.OperMan]"), ("经手人", "[主表.%s]" % man), ("审核", "[主表.SHMan]"), ("领导签字", "")],
+                 "[主表.%s]" % note, [])
+    for name, title, unit, man, man_label, note, got, not_got, this in (
+            ("收款单", "收款单", "客户", "SKMan", "收款人", "SKNote", "已收金额", "未收金额", "本次收款"),
+            ("付款单", "付款单", "供应商", "FKMan", "付款人", "FKNote", "已付金额", "未付金额", "本次付款")):
+        document(name, title, HALF, settled(got, not_got, this),
+                 [(unit, "[主表.TheUnit]", None), ("日期", "[主表.dDate]", "date"), ("单号", "[主表.BillCode]", None),
+                  ("账户", "[主表.BankName]", None)],
+                 ["单据金额", this], this,
+                 [("制单", "[主表.OperMan]"), (man_label, "[主表.%s]" % man), ("审核", "[主表.SHMan]"),
+                  (unit + "签字", "")],
+                 "[主表.%s]" % note, [])
+    receipt()
+    labels()
+
+
+# ------------------------------------------------------------------ receipt
+
+def receipt():
+    w = 53
+    title = [
+        text(0, 0, w, 6, "[CompanyName]", size=11, bold=True, align="center", wrap=True),
+        text(0, 6.5, w, 4, "单号：[主表.BillCode]", size=8),
+        text(0, 10.5, w, 4, "顾客：[主表.TheUnit]", size=8),
+        text(0, 14.5, w, 4, "日期：[主表.dDate]", size=8, format="date"),
+        text(0, 18.5, w, 4, "收银：[主表.SXMan]", size=8),
+        line(0, 23, w, 23, width=0.2, style="dash"),
+        text(0, 23.5, 20, 4, "名称", size=8),
+        text(20, 23.5, 9, 4, "数量", size=8, align="right"),
+        text(29, 23.5, 11, 4, "单价", size=8, align="right"),
+        text(40, 23.5, 13, 4, "金额", size=8, align="right"),
+        line(0, 28, w, 28, width=0.2, style="dash"),
+    ]
+    detail = [
+        text(0, 0, w, 4, "[从表.SpName] [从表.SpColor] [从表.SpSize]", size=8, wrap=True),
+        text(20, 4, 9, 4, "[从表.SpQty]", size=8, align="right", format="count"),
+        text(29, 4, 11, 4, "[从表.JKPrice]", size=8, align="right", format="price"),
+        text(40, 4, 13, 4, "[从表.SpMoney]", size=8, align="right", format="money"),
+    ]
+    summary = [
+        line(0, 0.5, w, 0.5, width=0.2, style="dash"),
+        text(0, 1, 26, 4.5, "数量：[Sum(从表.SpQty)]", size=8, format="count"),
+        text(26, 1, 27, 4.5, "合计：￥[Sum(从表.SpMoney)]", size=9, bold=True, align="right", format="money"),
+        text(0, 5.5, w, 4, "实收：￥[主表.GetedMoney]", size=8, format="money"),
+        line(0, 10, w, 10, width=0.2, style="dash"),
+        text(0, 10.5, w, 4, "电话：[CompanyPhone]", size=8),
+        text(0, 14.5, w, 4, "地址：[CompanyAddress]", size=8, wrap=True),
+        text(0, 19, w, 5, "谢谢惠顾，欢迎再次光临!", size=9, align="center"),
+    ]
+    write("前台小票", report("前台小票", dict(width=57, height="auto", margin_left=2, margin_right=2,
+                                               margin_top=2, margin_bottom=4),
+                             [band("title", 28.5, title), band("detail", 8, detail, grow=True),
+                              band("summary", 24.5, summary)], size=8))
+
+
+# ------------------------------------------------------------------- labels
+
+ROLL = dict(width=40, height=30, margin=1.5)
+
+
+def label(name, title, items, page=ROLL, columns=None):
+    kw = {}
+    content_h = page["height"] - 2 * page["margin"] if "height" in page else None
+    if columns:
+        kw = dict(columns=columns[0], column_gap=columns[1])
+        content_h = columns[2]
+    write(name, report(title, page, [band("detail", content_h, items, **kw)]))
+
+
+def labels():
+    w = 37
+    price = "零售价：￥[从表.SpPosPrice]"
+    label("条码", "条码标签", [
+        barcode(0, 2, w, 20, "[从表.SpSN]", type="auto", size=8),
+        text(0, 22.5, w, 4, "[从表.SpCode]", size=7, align="center"),
+    ])
+    label("条码名称", "条码+名称标签", [
+        text(0, 0, w, 5, "[从表.SpName]", size=9, bold=True, align="center"),
+        barcode(0, 5.5, w, 18, "[从表.SpSN]", type="auto", size=7),
+        text(0, 23, w, 4, "款号：[从表.SpCode]", size=7, align="center"),
+    ])
+    label("条码尺码", "条码+尺码标签", [
+        text(0, 0, w, 5, "尺码：[从表.SpSize]  颜色：[从表.SpColor]", size=8, bold=True, align="center"),
+        barcode(0, 5.5, w, 18, "[从表.SpSN]", type="auto", size=7),
+        text(0, 23, w, 4, "款号：[从表.SpCode]", size=7, align="center"),
+    ])
+    label("条码名称单价", "条码+名称+单价标签", [
+        text(0, 0, w, 5, "[从表.SpName]", size=9, bold=True, align="center"),
+        barcode(0, 5, w, 16.5, "[从表.SpSN]", type="auto", size=7),
+        text(0, 22, w, 5, price, size=9, bold=True, align="center", format="price"),
+    ])
+    label("条码名称尺码单价", "条码+名称+尺码+单价标签", [
+        text(0, 0, w, 4.5, "[从表.SpName]", size=8.5, bold=True, align="center"),
+        text(0, 4.5, w, 4, "颜色：[从表.SpColor]  尺码：[从表.SpSize]", size=7.5, align="center"),
+        barcode(0, 8.5, w, 14, "[从表.SpSN]", type="auto", size=7),
+        text(0, 22.5, w, 4.5, price, size=8.5, bold=True, align="center", format="price"),
+    ])
+    # Standard labels: an A4 sheet of 3 × 8 labels of 70 × 37 mm.
+    lw, lh = 66, 37
+    label("标准标签", "标准标签", [
+        text(2, 1.5, lw - 4, 5, "[CompanyName]", size=9, bold=True, align="center"),
+        line(2, 7, lw - 2, 7, width=0.15),
+        text(2, 7.5, lw - 4, 4.2, "品名：[从表.SpName]", size=8),
+        text(2, 11.7, 34, 4.2, "款号：[从表.SpCode]", size=8),
+        text(36, 11.7, lw - 38, 4.2, "零售价", size=8, align="right"),
+        text(2, 15.9, 34, 4.2, "颜色：[从表.SpColor]  尺码：[从表.SpSize]", size=8),
+        text(36, 15.9, lw - 38, 5, "￥[从表.SpPosPrice]", size=11, bold=True, align="right", format="price"),
+        barcode(6, 21, lw - 12, 15, "[从表.SpSN]", type="auto", size=7),
+    ], page=dict(size="A4", margin_left=2, margin_right=2, margin_top=0.5, margin_bottom=0.5),
+        columns=(3, 2, lh))
+
+
+if __name__ == "__main__":
+    main()
