@@ -7,13 +7,15 @@
 #include "pagetesthelpers.h"
 #include "recordingdialogs.h"
 #include "testdb.h"
-#include "windowtests.h"
 #include "tfrmcataloguepage.h"
 #include "tfrmeditbank.h"
 #include "tfrmeditckinfo.h"
 #include "tfrmeditcodename.h"
 #include "tfrmeditfeeclass.h"
+#include "tfrmselectemp.h"
+#include "windowtests.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -89,6 +91,7 @@ private slots:
     void uniqueViolationAtSave_data();
     void uniqueViolationAtSave();
     void defaultWarehouse();
+    void warehouseEmployeePicker();
     void warehouseDelete_data();
     void warehouseDelete();
     void otherDeletes_data();
@@ -115,6 +118,23 @@ void TstCatalogues::init()
         QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
     m_dialogs = std::make_unique<RecordingDialogs>();
     CurrentUser() = { QStringLiteral("u1"), QStringLiteral("张三") };
+}
+
+// The keeper and contact boxes take an employee from the picker; going back keeps the text.
+void TstCatalogues::warehouseEmployeePicker()
+{
+    dm().exec("INSERT INTO ZlEmployee (EmpCode, EmpName, EmpState, ClassID) VALUES ('E00001', '王仓管', '在职', 0)");
+    TfrmEditCKInfo editor(dm());
+    editor.edtLinkMan->setText("李四");
+    whenModal<TfrmSelectEmp>([](TfrmSelectEmp *picker) {
+        PageTest::selectRow(picker->grid(), "EmpName", "王仓管");
+        picker->btnSelectClick();
+    });
+    editor.findChild<QAction *>("btnCKMan")->trigger();
+    QCOMPARE(editor.edtCKMan->text(), QString("王仓管"));
+    whenModal<TfrmSelectEmp>([](TfrmSelectEmp *picker) { picker->btnOutClick(); });
+    editor.findChild<QAction *>("btnLinkMan")->trigger();
+    QCOMPARE(editor.edtLinkMan->text(), QString("李四"));
 }
 
 void TstCatalogues::cleanup()
@@ -674,7 +694,8 @@ void TstCatalogues::pagesRegistered()
 {
     registerMasterDataPages();
     const QList<QPair<QString, QString>> pages { { "mmColor", "颜色管理" }, { "mmSize", "商品尺码管理" },
-        { "mmCkInfo", "仓库位置管理" }, { "mmFeeClass", "费用项目(名称)管理" }, { "mmBank", "银行帐户资料管理" } };
+        { "mmCkInfo", "仓库位置管理" }, { "mmFeeClass", "费用项目(名称)管理" }, { "mmBank", "银行帐户资料管理" },
+        { "mmSpInfo", "商品资料管理" } };
     Tdm *saved = ::dm;
     ::dm = &m_set->dm();
     for (const auto &[menu, caption] : pages) {

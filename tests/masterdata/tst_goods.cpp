@@ -437,7 +437,7 @@ void TstGoods::deleteRules()
     QCOMPARE(grid->rowCount(), 2);
 
     // Every line table counts, transfers and POS tickets included.
-    for (const QString &table : { "CKJH_2", "KCPD_2", "CKDB_2", "SXPOS_2" }) {
+    for (const char *table : { "CKJH_2", "KCPD_2", "CKDB_2", "SXPOS_2" }) {
         const bool numbered = QString(table) != "SXPOS_2"; // POS lines have no row number
         dm().exec(QStringLiteral("INSERT INTO %1 (BillCode, SpCode, SpColor, SpSize%2) VALUES ('B1', 'D1', '红色', 'S码'%3)")
                       .arg(table, numbered ? ", SH" : "", numbered ? ", 1" : ""));

@@ -2,12 +2,14 @@
 
 #include "appsettings.h"
 #include "tdm.h"
+#include "tfrmselectemp.h"
 
 #include <QCheckBox>
 #include <QCompleter>
 #include <QFormLayout>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QStyle>
 
 TfrmEditCKInfo::TfrmEditCKInfo(Tdm &dm, QWidget *parent)
     : TfrmCatalogueInput(dm, Catalogues::warehouse(), QStringLiteral("frmEditCKInfo"), parent)
@@ -23,7 +25,8 @@ TfrmEditCKInfo::TfrmEditCKInfo(Tdm &dm, QWidget *parent)
     m_fields->addRow(QString(), btnDefault);
     bindColumn(QStringLiteral("CKName"), edtCode);
 
-    // Keeper and contact are employees: offer their names while typing.
+    // Keeper and contact are employees: offer their names while typing, and the
+    // employee picker from the button inside each box.
     QStringList employees;
     QSqlQuery q = dm.exec(QStringLiteral("SELECT EmpName FROM ZlEmployee ORDER BY EmpName"));
     while (q.next())
@@ -32,6 +35,10 @@ TfrmEditCKInfo::TfrmEditCKInfo(Tdm &dm, QWidget *parent)
         auto *completer = new QCompleter(employees, e);
         completer->setCaseSensitivity(Qt::CaseInsensitive);
         e->setCompleter(completer);
+        QAction *pick = e->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+        pick->setObjectName(e == edtCKMan ? QStringLiteral("btnCKMan") : QStringLiteral("btnLinkMan"));
+        pick->setToolTip(QStringLiteral("选择员工"));
+        connect(pick, &QAction::triggered, this, [this, e] { pickEmployee(e); });
     }
     finishTabOrder();
 }
@@ -89,4 +96,12 @@ void TfrmEditCKInfo::afterSave()
 {
     if (btnDefault->isChecked())
         Catalogues::setDefaultWarehouse(dm().settings(), edtCode->text());
+}
+
+void TfrmEditCKInfo::pickEmployee(QLineEdit *box)
+{
+    TfrmSelectEmp picker(dm(), this);
+    picker.exec();
+    if (const QString name = picker.GetEmpCode(); !name.isEmpty())
+        box->setText(name);
 }

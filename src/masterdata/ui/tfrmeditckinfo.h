@@ -15,6 +15,8 @@ public:
     QCheckBox *btnDefault;
 
     void ClearInputs() override;
+    // The employee picker for the keeper or contact box; a choice replaces the box's text.
+    void pickEmployee(QLineEdit *box);
 
 protected:
     QList<Required> required() const override;

@@ -170,19 +170,26 @@ void TfrmPartnerInput::AddRecord()
     showModal();
 }
 
-void TfrmPartnerInput::EditRecord(const QString &code)
+bool TfrmPartnerInput::loadStored(const QString &code)
 {
-    TfrmBaseBaseInfoInput::EditRecord(code);
     m_code = code;
     try {
         const QVariantMap row = Partners::load(m_dm, m_table, code, loadedFields());
         if (row.isEmpty())
-            return;
+            return false;
         loadRecord(row);
     } catch (const LtError &e) {
         ShowError(e.message());
-        return;
+        return false;
     }
+    return true;
+}
+
+void TfrmPartnerInput::EditRecord(const QString &code)
+{
+    TfrmBaseBaseInfoInput::EditRecord(code);
+    if (!loadStored(code))
+        return;
     btn1->show();
     edtName->setFocus();
     showModal();
@@ -191,17 +198,8 @@ void TfrmPartnerInput::EditRecord(const QString &code)
 void TfrmPartnerInput::ViewRecord(const QString &code)
 {
     TfrmBaseBaseInfoInput::ViewRecord(code);
-    m_code = code;
-    try {
-        const QVariantMap row = Partners::load(m_dm, m_table, code, loadedFields());
-        if (row.isEmpty())
-            return;
-        loadRecord(row);
-    } catch (const LtError &e) {
-        ShowError(e.message());
-        return;
-    }
-    showModal();
+    if (loadStored(code))
+        showModal();
 }
 
 bool TfrmPartnerInput::checkCode(const QString &blankMessage)

@@ -73,6 +73,8 @@ protected:
 
 private:
     bool store(bool adding);
+    // Loads the stored record into the fields; false (after any message) when it is not there.
+    bool loadStored(const QString &code);
 
     Tdm &m_dm;
     const PartnerTable &m_table;

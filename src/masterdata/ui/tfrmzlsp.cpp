@@ -171,7 +171,7 @@ void TfrmZlSp::AddRecord()
     runEditor([](TfrmEditSp &e) { e.AddRecord(); });
 }
 
-void TfrmZlSp::EditRecord()
+void TfrmZlSp::openCurrent(bool viewOnly)
 {
     if (!m_grid->isOpen() || m_grid->isEmpty()) {
         ShowWarning(kNoGoods);
@@ -180,19 +180,17 @@ void TfrmZlSp::EditRecord()
     const QString code = currentCode();
     if (code.isEmpty())
         return;
-    runEditor([code](TfrmEditSp &e) { e.EditRecord(code); });
+    runEditor([code, viewOnly](TfrmEditSp &e) { viewOnly ? e.ViewRecord(code) : e.EditRecord(code); });
+}
+
+void TfrmZlSp::EditRecord()
+{
+    openCurrent(false);
 }
 
 void TfrmZlSp::ViewRecord()
 {
-    if (!m_grid->isOpen() || m_grid->isEmpty()) {
-        ShowWarning(kNoGoods);
-        return;
-    }
-    const QString code = currentCode();
-    if (code.isEmpty())
-        return;
-    runEditor([code](TfrmEditSp &e) { e.ViewRecord(code); });
+    openCurrent(true);
 }
 
 void TfrmZlSp::DelRecord()
