@@ -211,6 +211,15 @@ int ListModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+const QVariant &ListModel::cell(const QModelIndex &item) const
+{
+    static const QVariant none;
+    if (item.row() >= m_rows.size())
+        return none;
+    const QVariantList &row = m_rows.at(item.row());
+    return item.column() < row.size() ? row.at(item.column()) : none;
+}
+
 QVariant ListModel::data(const QModelIndex &item, int role) const
 {
     if (!item.isValid() || item.column() >= m_columns.size())
@@ -218,9 +227,9 @@ QVariant ListModel::data(const QModelIndex &item, int role) const
     const GridColumn &c = m_columns[item.column()];
     switch (role) {
     case Qt::DisplayRole:
-        return GridValues::display(c, m_rows.value(item.row()).value(item.column()), m_masks);
+        return GridValues::display(c, cell(item), m_masks);
     case Qt::EditRole:
-        return m_rows.value(item.row()).value(item.column());
+        return cell(item);
     case Qt::TextAlignmentRole:
         if (c.isNumber())
             return int(Qt::AlignRight | Qt::AlignVCenter);

@@ -75,6 +75,7 @@ private:
     void run();
     void computeSums();
     void fetch(int count);
+    const QVariant &cell(const QModelIndex &item) const;
 
     GridColumns m_columns;
     QStringList m_keys;

@@ -36,6 +36,7 @@ private slots:
     void cleanup() { m_set.reset(); }
 
     void fetchesEveryRow();
+    void readsInChunks();
     void sumsOverWholeFilter();
     void sumsOfNothing();
     void sortingRequeries();
@@ -388,6 +389,24 @@ void TstListModel::fetchesEveryRow()
     model.open(m_set->dm().db(), customers(Condition().equals("CusCode", QStringLiteral("none"))));
     QVERIFY(model.isOpen());
     QVERIFY(model.isEmpty());
+}
+
+// A long list reads a screen's worth at open and more as it is scrolled; meanwhile the
+// same connection stays usable for other statements.
+void TstListModel::readsInChunks()
+{
+    ListModel model;
+    model.setColumns(customerColumns());
+    model.open(m_set->dm().db(), customers());
+    QCOMPARE(model.rowCount(), ListModel::FirstChunk);
+    QVERIFY(model.canFetchMore());
+    QCOMPARE(m_set->dm().scalar("SELECT COUNT(*) FROM ZlCustom").toInt(), 1000);
+    m_set->dm().exec("UPDATE ZlCustom SET CusName = ? WHERE CusCode = ?", { QStringLiteral("改名"), model.value(0, "CusCode") });
+    model.fetchMore();
+    QCOMPARE(model.rowCount(), ListModel::FirstChunk + ListModel::Chunk);
+    model.fetchAll();
+    QCOMPARE(model.rowCount(), 1000);
+    QVERIFY(!model.canFetchMore());
 }
 
 void TstListModel::sumsOverWholeFilter()
