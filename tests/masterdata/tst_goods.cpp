@@ -331,6 +331,13 @@ void TstGoods::matrixFillsAndGrowsTheGrid()
         QCOMPARE(e->rows().at(0).color + e->rows().at(0).size, QString("红色S码"));
         QCOMPARE(e->rows().at(1).color + e->rows().at(1).size, QString("红色M码"));
         QCOMPARE(e->rows().at(29).barcode, QString("M5005" "3X"));
+        // A new style code takes effect on the barcodes when the rule is chosen again.
+        e->edtCode->setText("M6");
+        QCOMPARE(e->rows().at(0).barcode, QString("M5001S"));
+        emit e->cbbSnKj->activated(e->cbbSnKj->currentIndex());
+        QCOMPARE(e->rows().at(0).barcode, QString("M6001S"));
+        e->edtCode->setText("M5");
+        emit e->cbbSnKj->activated(e->cbbSnKj->currentIndex());
         QVERIFY(e->rows().at(30).isBlank());
         screenshot(e, "goods-editor");
         clickSave(e);

@@ -226,7 +226,10 @@ TfrmEditSp::TfrmEditSp(Tdm &dm, QWidget *parent)
     }
 
     connect(edtName, &QLineEdit::textChanged, this, &TfrmEditSp::edtNameChange);
+    // Choosing a rule, even the same one again, remakes the codes (after the style
+    // code changed, say); loading a style sets the rule without a signal.
     connect(cbbSnKj, &QComboBox::currentIndexChanged, this, &TfrmEditSp::cbbSnKjChange);
+    connect(cbbSnKj, &QComboBox::activated, this, &TfrmEditSp::cbbSnKjChange);
     connect(btnClass, &QPushButton::clicked, this, &TfrmEditSp::edtClassRightButtonClick);
     connect(btnPinPai, &QPushButton::clicked, this, [this] {
         if (const QString name = openGroupDialog(m_dm, 2, this); !name.isEmpty())
