@@ -11,6 +11,7 @@
 #include "tfrmreport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -178,6 +179,29 @@ private slots:
         QCOMPARE(presenter.prints.size(), 1);
         QVERIFY(presenter.prints[0].plainText().contains(QStringLiteral("XS.1")));
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // "直接打印" through CUPS for real, when a printer that writes PDF files is set up
+    // as the default (cups-pdf): LTSALE_TEST_PRINTER=DIR names the folder it writes to.
+    void directPrintThroughCups()
+    {
+        const QString out = qEnvironmentVariable("LTSALE_TEST_PRINTER");
+        if (out.isEmpty())
+            QSKIP("no PDF printer configured (LTSALE_TEST_PRINTER)");
+        QDir dir(out);
+        const QStringList before = dir.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+        RecordingDialogs dialogs;
+        insertSalesBill(m_set->dm(), QStringLiteral("XS.CUPS"), 3);
+        {
+            TfrmReport form(m_set->dm());
+            QVERIFY(form.prepare(btSXCH, QStringLiteral("XS.CUPS")));
+            form.findChild<QRadioButton *>(QStringLiteral("rbPrint"))->setChecked(true);
+            form.btnOKClick();
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+        // The spooler writes the file a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(dir.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size() > before.size(), 30000);
     }
 
     // The whole modal round: ShowReport shows the dialog, 确定 previews and closes it.
