@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -93,6 +94,15 @@ bool TfrmBaseBaseInfoLeftManager::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TfrmBaseBaseInfoNotLeftManager::eventFilter(watched, event);
+}
+
+void TfrmBaseBaseInfoLeftManager::offerImport(const QString &hint)
+{
+    btnPrint->setText(QStringLiteral("导入"));
+    btnPrint->setIcon(btnExcel->icon());
+    btnPrint->setToolTip(hint);
+    btnPrint->setEnabled(false);
+    btnPrint->show();
 }
 
 void TfrmBaseBaseInfoLeftManager::loadList()

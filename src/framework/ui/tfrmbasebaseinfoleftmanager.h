@@ -52,6 +52,9 @@ protected:
     void setSearchFields(const SearchFields &fields) { m_searchFields = fields; }
     // The class table of the tree (ZlSpClass, ZlCustomClass, ZlEmployeeClass).
     void setClassTable(const QString &classTable) { m_classTable = classTable; }
+    // The print button becomes "导入" for the page's spreadsheet import; it stays
+    // disabled until the import window is part of the program.
+    void offerImport(const QString &hint);
     void loadList() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -30,12 +30,7 @@ TfrmPartnerPage::TfrmPartnerPage(Tdm &dm, const QString &formName, const QString
     setSearchFields(search);
     setClassTable(table.classTable);
 
-    // The spreadsheet import takes this button once its dialogs exist.
-    btnPrint->setText(QStringLiteral("导入"));
-    btnPrint->setIcon(btnExcel->icon());
-    btnPrint->setToolTip(texts.importCaption);
-    btnPrint->setEnabled(false);
-    btnPrint->show();
+    offerImport(texts.importCaption);
 
     BitBtn1 = new QPushButton(QStringLiteral("生成拼音简码"), Panel2);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

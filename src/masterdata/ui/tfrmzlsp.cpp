@@ -73,12 +73,7 @@ TfrmZlSp::TfrmZlSp(Tdm &dm, QWidget *parent)
         { QStringLiteral("拼音码"), QStringLiteral("IMCode") }, { QStringLiteral("商品名称"), QStringLiteral("SpName") },
         { QStringLiteral("计量单位"), QStringLiteral("SpDW") }, { QStringLiteral("状态"), QStringLiteral("SpState") } });
 
-    // The print button opens the spreadsheet import; it stays disabled until the
-    // import window is part of the program.
-    btnPrint->setText(QStringLiteral("导入"));
-    btnPrint->setToolTip(QStringLiteral("从EXCEL文件导入商品资料"));
-    btnPrint->show();
-    btnPrint->setEnabled(false);
+    offerImport(QStringLiteral("商品资料EXCEL文件导入"));
 
     auto *bar = static_cast<QHBoxLayout *>(Panel2->layout());
     btnPrintSN = new QPushButton(QStringLiteral("条码标签打印(&P)"), Panel2);
