@@ -48,14 +48,6 @@ void insertVariant(const Tdm &dm, const QString &code, const VariantRow &r, int 
             number(r.low), r.colorCode.trimmed(), r.sizeCode.trimmed() });
 }
 
-void updateVariant(const Tdm &dm, const QString &code, int sh, const VariantRow &r)
-{
-    dm.exec(QStringLiteral("UPDATE ZlSpInfo_2 SET MyCode = ?, SpColor = ?, SpSize = ?, SpSn = ?, SpHi = ?, "
-                           "SpLow = ?, ColorCode = ?, SizeCode = ? WHERE SpCode = ? AND SH = ?"),
-        { r.myCode.trimmed(), r.color.trimmed(), r.size.trimmed(), r.barcode.trimmed(), number(r.hi), number(r.low),
-            r.colorCode.trimmed(), r.sizeCode.trimmed(), code, sh });
-}
-
 bool usedIn(const Tdm &dm, const QString &where, const QVariantList &values)
 {
     for (const QString &table : kLineTables) {
@@ -269,21 +261,36 @@ void update(Tdm &dm, const Style &style, const QList<VariantRow> &rows, const QD
         storedSh.insert(sh);
         maxSh = std::max(maxSh, sh);
     }
+    // Where each complete row goes: back to the variant it was loaded from; a new row
+    // naming a colour and size still stored for a row cleared meanwhile takes that
+    // variant over instead of duplicating it; otherwise the next free SH.
+    QSet<int> claimed;
+    for (const VariantRow &r : rows) {
+        if (r.isComplete() && r.sh > 0 && storedSh.contains(r.sh))
+            claimed.insert(r.sh);
+    }
+    QList<QPair<int, VariantRow>> writes;
     for (const VariantRow &r : rows) {
         if (!r.isComplete())
             continue;
         int sh = r.sh > 0 && storedSh.contains(r.sh) ? r.sh : 0;
-        // A new row naming a colour and size that is stored already (its row was
-        // cleared earlier) takes that variant over instead of duplicating it.
-        if (sh == 0)
-            sh = stored.value(pairKey(r.color, r.size), 0);
-        if (sh > 0) {
-            updateVariant(dm, code, sh, r);
-        } else {
-            insertVariant(dm, code, r, ++maxSh);
-            storedSh.insert(maxSh);
+        if (sh == 0) {
+            const int cleared = stored.value(pairKey(r.color, r.size), 0);
+            if (cleared > 0 && !claimed.contains(cleared)) {
+                sh = cleared;
+                claimed.insert(cleared);
+            }
         }
+        writes.append({ sh > 0 ? sh : ++maxSh, r });
     }
+    // Rewritten as a whole, so rows that swapped colours or sizes never meet their
+    // old selves on the key midway.
+    for (const auto &[sh, r] : writes) {
+        if (storedSh.contains(sh))
+            dm.exec(QStringLiteral("DELETE FROM ZlSpInfo_2 WHERE SpCode = ? AND SH = ?"), { code, sh });
+    }
+    for (const auto &[sh, r] : writes)
+        insertVariant(dm, code, r, sh);
     t.commit();
 }
 

@@ -75,8 +75,9 @@ QList<VariantRow> variants(const Tdm &dm, const QString &code);
 // nothing is stored then.
 void insert(Tdm &dm, const Style &style, const QList<VariantRow> &rows, const QDateTime &now);
 // An edited style: each complete row goes back to the variant it was loaded from
-// (by its SH), or to a stored variant of the same colour and size, or becomes a new
-// variant with the next free SH. Variants of cleared rows stay. One transaction.
+// (by its SH), or takes over the stored variant of the same colour and size whose
+// row was cleared, or becomes a new variant with the next free SH. Variants of
+// cleared rows stay. Rows may swap colours or sizes. One transaction.
 void update(Tdm &dm, const Style &style, const QList<VariantRow> &rows, const QDateTime &now);
 
 // Why the style or variant may not be deleted, or empty when no document line uses it.

@@ -62,6 +62,7 @@ private slots:
     void stoppedStyleAsksFirst();
     void matrixFillsAndGrowsTheGrid();
     void reSaveKeepsEachVariant();
+    void swappedRowsKeepTheirVariants();
     void failedSaveStoresNothing();
     void deleteRules();
     void listFiltersAndPinyin();
@@ -415,6 +416,28 @@ void TstGoods::reSaveKeepsEachVariant()
     again.EditRecord("C1");
     QCOMPARE(count("SELECT COUNT(*) FROM ZlSpInfo_2 WHERE SpCode = 'C1'"), 4);
     QCOMPARE(count("SELECT SpLow FROM ZlSpInfo_2 WHERE SpCode = 'C1' AND SH = 3"), 3);
+}
+
+// Sizes entered in the wrong rows and put right: each row keeps its SH, and a new row
+// may name a pair another row gives up in the same save.
+void TstGoods::swappedRowsKeepTheirVariants()
+{
+    storeStyle("W1", { row("红色", "001", "S码", "S"), row("红色", "001", "M码", "M") });
+    TfrmEditSp editor(dm());
+    whenModal<TfrmEditSp>([&](TfrmEditSp *e) {
+        e->chooseSize(0, "M)M码");
+        e->chooseSize(1, "L)L码");
+        e->chooseColor(2, "001)红色");
+        e->chooseSize(2, "S)S码");
+        clickSave(e);
+        QCOMPARE(m_dialogs->lastText(), QString("保存成功，即将关闭该窗口。"));
+    });
+    editor.EditRecord("W1");
+    QSqlQuery q = dm().exec("SELECT SH, SpSize, SpSn FROM ZlSpInfo_2 WHERE SpCode = 'W1' ORDER BY SH");
+    QStringList got;
+    while (q.next())
+        got << QStringLiteral("%1 %2 %3").arg(q.value(0).toInt()).arg(q.value(1).toString(), q.value(2).toString());
+    QCOMPARE(got, QStringList({ "1 M码 W1001M", "2 L码 W1001L", "3 S码 W1001S" }));
 }
 
 void TstGoods::failedSaveStoresNothing()
