@@ -1,6 +1,8 @@
 #include "tfrmbasebaseinfomanager.h"
 
+#include "lterror.h"
 #include "ltgrid.h"
+#include "userdialogs.h"
 
 #include <QToolButton>
 
@@ -61,6 +63,20 @@ TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(
 void TfrmBaseBaseInfoManager::RefreshRecord(const Condition &where)
 {
     openList(where);
+}
+
+void TfrmBaseBaseInfoManager::runEditor(const QString &keyField, const std::function<QString()> &open)
+{
+    QString stored;
+    try {
+        stored = open();
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("打开窗体失败。") + e.message());
+        return;
+    }
+    const QString target = stored.isEmpty() ? m_grid->currentValue(keyField).toString() : stored;
+    RefreshRecord(listQuery().filter);
+    m_grid->locate(keyField, target);
 }
 
 void TfrmBaseBaseInfoManager::loadList()

@@ -2,6 +2,8 @@
 
 #include "tfrmbasemanager.h"
 
+#include <functional>
+
 class QToolButton;
 
 // Master-data list page (colours, sizes, warehouses, banks ...). Its refresh is the
@@ -28,6 +30,10 @@ public slots:
 
 protected:
     void loadList() override;
+    // Runs an editor: `open` shows it and returns the key of the record it stored
+    // (empty: none). A failure to open shows "打开窗体失败。"; afterwards the list is
+    // read again with its filter, on the record stored or else the one that was current.
+    void runEditor(const QString &keyField, const std::function<QString()> &open);
 };
 
 // The plain master-data list.

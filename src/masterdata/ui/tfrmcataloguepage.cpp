@@ -35,21 +35,11 @@ QVariant TfrmCataloguePage::currentKey() const
 
 void TfrmCataloguePage::runEditor(const std::function<void(TfrmCatalogueInput &)> &mode)
 {
-    QVariant stored;
-    try {
+    TfrmBaseBaseInfoManager::runEditor(m_cat.key, [&] {
         std::unique_ptr<TfrmCatalogueInput> editor(m_editor(dm(), this));
         mode(*editor);
-        stored = editor->savedKey();
-    } catch (const LtError &e) {
-        ShowError(QStringLiteral("打开窗体失败。") + e.message());
-        return;
-    }
-    const QVariant before = currentKey();
-    RefreshRecord({});
-    // Stay on the record just stored, or on the one that was current.
-    const QVariant target = stored.isValid() ? stored : before;
-    if (target.isValid())
-        grid()->locate(m_cat.key, target.toString());
+        return editor->savedKey().toString();
+    });
 }
 
 void TfrmCataloguePage::AddRecord()

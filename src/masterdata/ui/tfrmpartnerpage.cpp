@@ -54,19 +54,11 @@ bool TfrmPartnerPage::listEmpty() const
 
 void TfrmPartnerPage::runEditor(const std::function<void(TfrmPartnerInput &)> &mode)
 {
-    QString stored;
-    try {
+    TfrmBaseBaseInfoManager::runEditor(m_table.codeField, [&] {
         std::unique_ptr<TfrmPartnerInput> editor(m_editor(dm(), this));
         mode(*editor);
-        if (!editor->storedCodes().isEmpty())
-            stored = editor->storedCodes().last();
-    } catch (const LtError &e) {
-        ShowError(QStringLiteral("打开窗体失败。") + e.message());
-        return;
-    }
-    const QString target = stored.isEmpty() ? currentCode() : stored;
-    RefreshRecord(listQuery().filter);
-    grid()->locate(m_table.codeField, target);
+        return editor->storedCodes().isEmpty() ? QString() : editor->storedCodes().last();
+    });
 }
 
 void TfrmPartnerPage::AddRecord()

@@ -142,23 +142,11 @@ void TfrmZlSp::loadVariants()
 
 template <typename Mode> void TfrmZlSp::runEditor(Mode mode)
 {
-    QString stored;
-    try {
+    TfrmBaseBaseInfoManager::runEditor(QStringLiteral("SpCode"), [&] {
         TfrmEditSp editor(dm(), this);
         mode(editor);
-        stored = editor.savedCode();
-    } catch (const LtError &e) {
-        ShowError(QStringLiteral("打开窗体失败。") + e.message());
-        return;
-    }
-    if (stored.isEmpty()) {
-        loadVariants();
-        return;
-    }
-    // The same filter again, on the style just stored.
-    openList(listQuery().filter);
-    m_grid->locate(QStringLiteral("SpCode"), stored);
-    loadVariants();
+        return editor.savedCode();
+    });
 }
 
 void TfrmZlSp::AddRecord()
