@@ -3,6 +3,8 @@
 #include "dialect.h"
 #include "money.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 
 namespace {
@@ -18,7 +20,33 @@ bool isUniqueError(const QSqlDatabase &db, const QSqlError &error)
     throw DbError(error, isUniqueError(db, error));
 }
 
+// Open transactions per connection name. Connections belong to one thread each,
+// but tests run several stations in threads, so the table itself is guarded.
+QMutex depthMutex;
+QHash<QString, int> &depths()
+{
+    static QHash<QString, int> table;
+    return table;
+}
+
+int adjustDepth(const QSqlDatabase &db, int delta)
+{
+    QMutexLocker lock(&depthMutex);
+    int &d = depths()[db.connectionName()];
+    d += delta;
+    const int result = d;
+    if (d <= 0)
+        depths().remove(db.connectionName());
+    return result;
+}
+
 } // namespace
+
+RowCountError::RowCountError(int expected, int actual)
+    : LtError(QStringLiteral("应修改 %1 行数据，实际修改了 %2 行：记录可能已被其他用户修改或删除。").arg(expected).arg(actual)),
+      m_expected(expected), m_actual(actual)
+{
+}
 
 namespace Sql {
 
@@ -88,6 +116,14 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &v
     return q;
 }
 
+void execAffecting(const QSqlDatabase &db, const QString &sql, const QVariantList &values, int expected)
+{
+    QSqlQuery q = exec(db, sql, values);
+    const int actual = q.numRowsAffected();
+    if (actual != expected)
+        throw RowCountError(expected, actual);
+}
+
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q = exec(db, sql, values);
@@ -106,20 +142,45 @@ void run(const QSqlDatabase &db, const QString &sql)
 Transaction::Transaction(const QSqlDatabase &db, const Dialect &dialect)
     : m_db(db)
 {
-    Sql::run(m_db, dialect.beginWrite());
+    m_depth = adjustDepth(m_db, +1);
+    try {
+        Sql::run(m_db, m_depth == 1 ? dialect.beginWrite() : QStringLiteral("SAVEPOINT ") + savepoint());
+    } catch (...) {
+        adjustDepth(m_db, -1);
+        throw;
+    }
     m_open = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_open) {
-        QSqlQuery q(m_db);
+    if (!m_open)
+        return;
+    QSqlQuery q(m_db);
+    if (m_depth == 1) {
         q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint());
+        q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint());
     }
+    adjustDepth(m_db, -1);
 }
 
 void Transaction::commit()
 {
-    Sql::run(m_db, QStringLiteral("COMMIT"));
+    Q_ASSERT(m_open);
+    Sql::run(m_db, m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + savepoint());
     m_open = false;
+    adjustDepth(m_db, -1);
+}
+
+bool Transaction::isActive(const QSqlDatabase &db)
+{
+    QMutexLocker lock(&depthMutex);
+    return depths().value(db.connectionName()) > 0;
+}
+
+QString Transaction::savepoint() const
+{
+    return QStringLiteral("lt_sp%1").arg(m_depth);
 }

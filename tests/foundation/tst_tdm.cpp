@@ -24,6 +24,10 @@ private slots:
     void billCodeRejectsUnknownNames();
     void autoCodes();
     void saveWithNewCodeRetriesOnCollision();
+    void nestedTransactions_data();
+    void nestedTransactions();
+    void saveWithNewCodeInsideLargerSave();
+    void writesThatMustChangeOneRow();
     void twoStationsNumberAtOnce();
     void lookups();
     void stockWarning();
@@ -121,6 +125,108 @@ void TstTdm::saveWithNewCodeRetriesOnCollision()
     }, day));
     QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXCH").toInt(), dm.dialect().kind() == DbKind::Postgres ? 2 : 1);
     QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXCH_2").toInt(), 1);
+}
+
+void TstTdm::nestedTransactions_data()
+{
+    QTest::addColumn<bool>("innerFails");
+    QTest::addColumn<bool>("outerFails");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("both commit") << false << false << QStringList{"outer", "inner", "after"};
+    QTest::newRow("inner fails, outer goes on") << true << false << QStringList{"outer", "after"};
+    QTest::newRow("outer fails after inner commit") << false << true << QStringList{};
+}
+
+// An inner Transaction is a savepoint: a failure inside it (caught, as the
+// duplicate-name paths do) leaves the outer work and a usable connection, and
+// the outer transaction decides over everything.
+void TstTdm::nestedTransactions()
+{
+    QFETCH(bool, innerFails);
+    QFETCH(bool, outerFails);
+    QFETCH(QStringList, kept);
+    Tdm &dm = m_set->dm();
+    const auto insert = [&](const QString &name) { dm.exec("INSERT INTO ZlSpColor (SpColor) VALUES (?)", {name}); };
+    try {
+        Transaction outer(dm.db(), dm.dialect());
+        QCOMPARE(outer.depth(), 1);
+        insert("outer");
+        try {
+            Transaction inner(dm.db(), dm.dialect());
+            QCOMPARE(inner.depth(), 2);
+            insert("inner");
+            if (innerFails)
+                insert("outer"); // unique name: the statement fails
+            inner.commit();
+        } catch (const DbError &e) {
+            QVERIFY(innerFails);
+            QVERIFY(e.isUniqueViolation());
+        }
+        insert("after");
+        if (outerFails)
+            insert("after");
+        outer.commit();
+        QVERIFY(!outerFails);
+    } catch (const DbError &) {
+        QVERIFY(outerFails);
+    }
+    QVERIFY(!Transaction::isActive(dm.db()));
+    QStringList names;
+    QSqlQuery q = dm.exec("SELECT SpColor FROM ZlSpColor ORDER BY iID");
+    while (q.next())
+        names << q.value(0).toString();
+    QCOMPARE(names, kept);
+}
+
+void TstTdm::saveWithNewCodeInsideLargerSave()
+{
+    Tdm &dm = m_set->dm();
+    auto other = m_set->openAnother();
+    const QDate day(2015, 11, 2);
+    const CodeRule rule{CodeRule::Auto, "ZlCustom", "CusCode", "K"};
+    QString code;
+    {
+        Transaction outer(dm.db(), dm.dialect());
+        dm.exec("INSERT INTO ZlSpColor (SpColor) VALUES (?)", {"红"});
+        int calls = 0;
+        code = dm.saveWithNewCode(rule, [&](const QString &c) {
+            if (++calls == 1 && dm.dialect().kind() == DbKind::Postgres)
+                other->exec("INSERT INTO ZlCustom (CusCode, CusName) VALUES (?, ?)", {c, "别处"});
+            dm.exec("INSERT INTO ZlCustom (CusCode, CusName) VALUES (?, ?)", {c, "本单"});
+        }, day);
+        outer.commit();
+    }
+    QCOMPARE(dm.scalar("SELECT CusName FROM ZlCustom WHERE CusCode = ?", {code}).toString(), QStringLiteral("本单"));
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM ZlSpColor").toInt(), 1);
+    if (dm.dialect().kind() == DbKind::Postgres)
+        QCOMPARE(code, QStringLiteral("K00002"));
+
+    // The outer save failing afterwards takes the numbered record with it.
+    try {
+        Transaction outer(dm.db(), dm.dialect());
+        dm.saveWithNewCode(rule, [&](const QString &c) {
+            dm.exec("INSERT INTO ZlCustom (CusCode, CusName) VALUES (?, ?)", {c, "作废"});
+        }, day);
+        throw LtError("后面失败");
+    } catch (const LtError &) {
+    }
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM ZlCustom WHERE CusName = ?", {"作废"}).toInt(), 0);
+}
+
+void TstTdm::writesThatMustChangeOneRow()
+{
+    Tdm &dm = m_set->dm();
+    dm.exec("INSERT INTO ZlSpColor (SpColor) VALUES (?)", {"红"});
+    Sql::execAffecting(dm.db(), "UPDATE ZlSpColor SET SpColor = ? WHERE SpColor = ?", {"蓝", "红"});
+    try {
+        Sql::execAffecting(dm.db(), "UPDATE ZlSpColor SET SpColor = ? WHERE SpColor = ?", {"绿", "红"});
+        QFAIL("a write that changed nothing passed");
+    } catch (const RowCountError &e) {
+        QCOMPARE(e.expected(), 1);
+        QCOMPARE(e.actual(), 0);
+    }
+    Sql::execAffecting(dm.db(), "DELETE FROM ZlSpColor WHERE SpColor = ?", {"蓝"});
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM ZlSpColor").toInt(), 0);
 }
 
 namespace {
