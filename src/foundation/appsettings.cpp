@@ -81,6 +81,8 @@ void read(const IniFile &ini, const IniFile &defaults, AppSettings &s)
     s.autoCusCode = flag("AutoCusCode", 1);
     s.savedPopPrint = flag("SavedPopPrint", 0);
     s.saveAndSh = flag("SaveAndSh", 0);
+    s.ifZeroStock = flag("IfZeroStock", 0);
+    s.noOutStock = flag("NoOutStock", 0);
 
     s.serverIP = ini.readString(kServer, QStringLiteral("ServerIP"), QStringLiteral("127.0.0.1"));
     s.serverPort = ini.readInteger(kServer, QStringLiteral("ServerPort"), 5432);

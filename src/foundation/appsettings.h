@@ -33,6 +33,10 @@ struct AppSettings {
     int autoCusCode = 1;
     int savedPopPrint = 0;
     int saveAndSh = 0;
+    // Stock guards of the audit: 1 refuses a key going below zero, respectively an
+    // issue from a key at or below zero.
+    int ifZeroStock = 0;
+    int noOutStock = 0;
 
     // Network edition server.
     QString serverIP = QStringLiteral("127.0.0.1");

@@ -1,0 +1,243 @@
+#include "bill.h"
+
+bool BillLine::sameVariant(const QString &code, const QString &color, const QString &size) const
+{
+    return spCode.trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0 && spColor.trimmed() == color.trimmed()
+        && spSize.trimmed() == size.trimmed();
+}
+
+Bill::Bill(BillKind kind)
+    : m_kind(&documentKind(kind))
+{
+    clearLines();
+}
+
+void Bill::recalc()
+{
+    Money qty, money;
+    for (BillLine &l : lines) {
+        if (!l.hasGoods())
+            continue;
+        switch (m_kind->layout) {
+        case LineLayout::Priced:
+            if (!l.qtyBlank && !l.priceBlank && !l.jkBlank) {
+                l.jkPrice = l.spPrice * l.jk;
+                l.spMoney = l.spQty * l.jkPrice;
+                l.moneyBlank = false;
+            }
+            break;
+        case LineLayout::Plain:
+            if (!l.qtyBlank && !l.priceBlank) {
+                l.spMoney = l.spQty * l.spPrice;
+                l.moneyBlank = false;
+            }
+            break;
+        case LineLayout::StockTake:
+            if (!l.pdQtyBlank)
+                l.spQty = l.spPdQty - l.spSysQty;
+            break;
+        default:
+            break;
+        }
+        if (m_kind->layout == LineLayout::StockTake) {
+            if (!l.pdQtyBlank)
+                qty += l.spQty;
+        } else if (!l.qtyBlank && !l.moneyBlank) {
+            qty += l.spQty;
+            money += l.spMoney;
+        }
+    }
+    header.billQty = qty;
+    header.billMoney = money;
+}
+
+std::optional<BillProblem> Bill::validate() const
+{
+    if (header.billCode.trimmed().isEmpty())
+        return BillProblem{BillProblem::Code, BillMessages::CodeBlank};
+    if (header.man.trimmed().isEmpty())
+        return BillProblem{BillProblem::Man, BillMessages::ManBlank};
+    if (m_kind->partnered && header.unitCode.trimmed().isEmpty())
+        return BillProblem{BillProblem::Partner, m_kind->partnerRequired};
+    if (m_kind->isTransfer()) {
+        if (header.outCk < 0 || header.inCk < 0)
+            return BillProblem{BillProblem::Warehouse, m_kind->warehouseRequired};
+    } else if (header.ckId < 0) {
+        return BillProblem{BillProblem::Warehouse, m_kind->warehouseRequired};
+    }
+    int complete = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const BillLine &l = lines.at(i);
+        if (!l.hasGoods())
+            continue;
+        bool ok = !l.spName.trimmed().isEmpty() && !l.spColor.trimmed().isEmpty() && !l.spSize.trimmed().isEmpty();
+        switch (m_kind->layout) {
+        case LineLayout::Priced:
+            ok = ok && !l.qtyBlank && !l.priceBlank && !l.jkBlank && !l.moneyBlank;
+            break;
+        case LineLayout::Plain:
+            ok = ok && !l.qtyBlank && !l.priceBlank && !l.moneyBlank;
+            break;
+        case LineLayout::StockTake:
+            ok = ok && !l.pdQtyBlank;
+            break;
+        default:
+            break;
+        }
+        if (!ok)
+            return BillProblem{BillProblem::Lines, m_kind->incompleteLines, i};
+        ++complete;
+    }
+    if (complete == 0)
+        return BillProblem{BillProblem::Lines, m_kind->incompleteLines};
+    return std::nullopt;
+}
+
+QList<BillLine> Bill::storedLines() const
+{
+    QList<BillLine> out;
+    for (const BillLine &l : lines) {
+        if (!l.hasGoods())
+            continue;
+        const bool keyCell = m_kind->layout == LineLayout::Priced ? !l.moneyBlank
+            : m_kind->layout == LineLayout::StockTake                 ? !l.pdQtyBlank
+                                                                      : !l.qtyBlank;
+        if (keyCell)
+            out << l;
+    }
+    return out;
+}
+
+int Bill::nextLineNumber() const
+{
+    int highest = 0;
+    for (const BillLine &l : lines)
+        highest = std::max(highest, l.sh);
+    return highest + 1;
+}
+
+void Bill::ensureRows(int count)
+{
+    while (lines.size() < count) {
+        BillLine l;
+        l.sh = nextLineNumber();
+        lines << l;
+    }
+}
+
+void Bill::clearLines(int rows)
+{
+    lines.clear();
+    ensureRows(rows);
+}
+
+int Bill::firstEmptyRow(int from) const
+{
+    for (int i = std::max(0, from); i < lines.size(); ++i)
+        if (!lines.at(i).hasGoods())
+            return i;
+    return -1;
+}
+
+void Bill::priceNewLine(BillLine &line, const PickedGoods &goods, const QString &code) const
+{
+    const QString c = code.toUpper();
+    const bool outgoingPrice = c == QLatin1String("SX") || c == QLatin1String("ST") || c == QLatin1String("CK");
+    const bool purchasePrice = c == QLatin1String("JH") || c == QLatin1String("TH") || c == QLatin1String("RK")
+        || c == QLatin1String("DB");
+    if (outgoingPrice || purchasePrice) {
+        line.spPrice = outgoingPrice ? goods.spOutPrice : goods.spPrice;
+        line.priceBlank = false;
+    }
+    if (m_kind->layout == LineLayout::Priced && (c == QLatin1String("SX") || c == QLatin1String("ST")
+        || c == QLatin1String("JH") || c == QLatin1String("TH"))) {
+        line.jk = defaultDiscount;
+        line.jkBlank = false;
+    }
+}
+
+namespace {
+
+void writeGoods(BillLine &l, const PickedGoods &g)
+{
+    l.spCode = g.spCode.trimmed();
+    l.spName = g.spName.trimmed();
+    l.spColor = g.spColor.trimmed();
+    l.spSize = g.spSize.trimmed();
+    l.spKg = g.spKg.trimmed();
+    l.spDw = g.spDw.trimmed();
+}
+
+} // namespace
+
+bool Bill::fillPicked(const QList<PickedGoods> &picked, int startRow, QList<int> *written)
+{
+    for (const BillLine &l : lines) {
+        if (!l.hasGoods())
+            continue;
+        for (const PickedGoods &g : picked) {
+            if (l.spCode.trimmed().compare(g.spCode.trimmed(), Qt::CaseInsensitive) == 0
+                && l.spName.trimmed().compare(g.spName.trimmed(), Qt::CaseInsensitive) == 0
+                && l.spColor.trimmed() == g.spColor.trimmed() && l.spSize.trimmed() == g.spSize.trimmed())
+                return false;
+        }
+    }
+    int row = startRow;
+    for (const PickedGoods &g : picked) {
+        row = firstEmptyRow(row);
+        if (row < 0) {
+            row = int(lines.size());
+            ensureRows(row + 1);
+        }
+        BillLine &l = lines[row];
+        writeGoods(l, g);
+        if (m_kind->layout == LineLayout::StockTake) {
+            l.spPdQty = g.spQty;
+            l.pdQtyBlank = false;
+        } else {
+            l.spQty = g.spQty;
+            l.qtyBlank = false;
+            priceNewLine(l, g, m_kind->fillCode);
+        }
+        if (written)
+            *written << row;
+        ++row;
+    }
+    recalc();
+    return true;
+}
+
+int Bill::fillScanned(const PickedGoods &goods)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        BillLine &l = lines[i];
+        if (l.hasGoods() && l.sameVariant(goods.spCode, goods.spColor, goods.spSize)) {
+            if (m_kind->layout == LineLayout::StockTake) {
+                l.spPdQty += Money(1);
+                l.pdQtyBlank = false;
+            } else {
+                l.spQty += Money(1);
+                l.qtyBlank = false;
+            }
+            recalc();
+            return i;
+        }
+    }
+    int row = firstEmptyRow();
+    if (row < 0) {
+        row = int(lines.size());
+        ensureRows(row + 1);
+    }
+    BillLine &l = lines[row];
+    writeGoods(l, goods);
+    if (m_kind->layout == LineLayout::StockTake) {
+        l.spPdQty = Money(1);
+        l.pdQtyBlank = false;
+    } else {
+        l.spQty = Money(1);
+        l.qtyBlank = false;
+        priceNewLine(l, goods, m_kind->scanCode);
+    }
+    recalc();
+    return row;
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "documentkinds.h"
+#include "money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The header of a bill, as the editor shows it and the header table stores it.
+// Warehouses are their ZlCKInfo ID (-1: none chosen) and name.
+struct BillHeader
+{
+    QString billCode;
+    QDate dDate;
+    QString man;              // 经手人 (JhMan, SXMan, ...)
+    QString unitCode, theUnit, unitAddr, unitPhone, unitMan;
+    QString dBillCode;        // order number
+    QString note;             // JhNote, SxNote, RKNote ...
+    QString remark;           // RKRemark ... (kinds with a remark column)
+    QString inOutType;        // other receipts and issues
+    QString fpCode;           // invoice number; IsFp follows it
+    int ckId = -1;
+    QString ckName;
+    int inCk = -1, outCk = -1; // transfer
+    QString inCkName, outCkName;
+    Money billMoney, billQty, notGetMoney, getedMoney;
+    bool isSh = false;
+    QString shMan, operMan;
+    QDateTime inputDate, lastDate;
+
+    Money amountDue() const { return billMoney - notGetMoney; }
+};
+
+// One line of the grid. `sh` is its line number, kept when rows move.
+struct BillLine
+{
+    int sh = 0;
+    QString spCode, spName, spColor, spSize, spKg, spDw, spNote;
+    Money spQty;              // quantity; the stock-take's signed difference
+    Money spPrice, jk, jkPrice, spMoney;
+    Money spPdQty, spSysQty;  // stock-take: counted and on record
+    // Cells left blank are not the same as 0 for the completeness checks.
+    bool qtyBlank = true, priceBlank = true, jkBlank = true, moneyBlank = true, pdQtyBlank = true;
+
+    bool hasGoods() const { return !spCode.trimmed().isEmpty(); }
+    bool sameVariant(const QString &code, const QString &color, const QString &size) const;
+};
+
+// Where a validation failure points: a header field, or a line.
+struct BillProblem
+{
+    enum Field { Code, Man, Partner, Warehouse, InOutType, Lines };
+    Field field;
+    QString message;
+    int line = -1;
+};
+
+// Goods as the pickers and the scanner hand them to a bill.
+struct PickedGoods
+{
+    QString spCode, spName, spKg, spDw;
+    Money spPrice, spOutPrice;
+    QString spColor, spSize;
+    Money spQty;
+};
+
+// A bill being entered: header and grid lines with the recalculation, the checks
+// and the line fills of the editor, without any widget.
+class Bill
+{
+public:
+    explicit Bill(BillKind kind);
+
+    const DocumentKind &kind() const { return *m_kind; }
+
+    BillHeader header;
+    QList<BillLine> lines; // grid rows, empty ones included
+
+    // Default discount of new priced lines: 1, or the chosen partner's factor.
+    Money defaultDiscount = Money(1);
+
+    // Computed cells and totals: priced lines' discounted price and amount, plain
+    // lines' amount, the stock-take's difference; BillQty and BillMoney. Everything
+    // at four decimals; only the display rounds.
+    void recalc();
+
+    // The editor's checks before saving, in their order; nothing when the bill may be saved.
+    std::optional<BillProblem> validate() const;
+
+    // Lines that are stored: a goods code and the layout's key cell filled.
+    QList<BillLine> storedLines() const;
+
+    // Grid rows: makes sure there are at least `count` rows, numbering new ones
+    // after the highest line number.
+    void ensureRows(int count);
+    // Empties every row and numbers them 1..n again.
+    void clearLines(int rows = 50);
+
+    // The variants ticked in the goods picker, from row `startRow` on. Refused as a
+    // whole (false, nothing changed) when one of them is already a line; filled lines
+    // are never overwritten: each goes to the next empty row, and rows are added
+    // when the grid is full. Returns the rows written in `written`.
+    bool fillPicked(const QList<PickedGoods> &picked, int startRow, QList<int> *written = nullptr);
+    // A scanned variant: adds 1 to its line when there is one, else writes it with
+    // quantity 1 into the first empty row (a row is added when none is empty).
+    // Returns the row.
+    int fillScanned(const PickedGoods &goods);
+
+    // The price and discount a new line gets, by the picker or scan code.
+    void priceNewLine(BillLine &line, const PickedGoods &goods, const QString &code) const;
+
+    int nextLineNumber() const;
+
+private:
+    int firstEmptyRow(int from = 0) const;
+
+    const DocumentKind *m_kind;
+};
+
+namespace BillMessages {
+inline const QString CodeBlank = QStringLiteral("单据编号不能为空。");
+inline const QString ManBlank = QStringLiteral("请选择经手人。");
+inline const QString Duplicate = QStringLiteral("表格中已存在相同的商品，请重新选择。\r\n提示：存在相同的商品不需要多次选择，在数量上累加即可。");
+inline const QString NotFound = QStringLiteral("找不到该商品信息，请重新扫描或输入。");
+} // namespace BillMessages

@@ -1,0 +1,304 @@
+#include "billstore.h"
+
+#include "tdm.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+using Columns = QList<QPair<QString, QVariant>>;
+
+QVariant text(const QString &s) { return s.trimmed(); }
+
+// The header columns a save writes, for the kind's table.
+Columns headerColumns(const Bill &bill)
+{
+    const DocumentKind &k = bill.kind();
+    const BillHeader &h = bill.header;
+    Columns c;
+    c << qMakePair(QStringLiteral("dDate"), QVariant(h.dDate)) << qMakePair(k.manColumn, text(h.man))
+      << qMakePair(k.noteColumn, text(h.note));
+    if (!k.remarkColumn.isEmpty())
+        c << qMakePair(k.remarkColumn, text(h.remark));
+    if (k.partnered) {
+        c << qMakePair(QStringLiteral("UnitCode"), text(h.unitCode)) << qMakePair(QStringLiteral("TheUnit"), text(h.theUnit))
+          << qMakePair(QStringLiteral("UnitAddr"), text(h.unitAddr)) << qMakePair(QStringLiteral("UnitPhone"), text(h.unitPhone))
+          << qMakePair(QStringLiteral("UnitMan"), text(h.unitMan)) << qMakePair(QStringLiteral("DBillCode"), text(h.dBillCode))
+          << qMakePair(QStringLiteral("NotGetMoney"), QVariant::fromValue(h.notGetMoney))
+          << qMakePair(QStringLiteral("FpCode"), text(h.fpCode))
+          << qMakePair(QStringLiteral("IsFp"), QVariant(!h.fpCode.trimmed().isEmpty()));
+    }
+    if (k.hasInOutType)
+        c << qMakePair(QStringLiteral("InOutType"), text(h.inOutType));
+    if (k.isTransfer()) {
+        c << qMakePair(QStringLiteral("OutCK"), QVariant(h.outCk)) << qMakePair(QStringLiteral("InCK"), QVariant(h.inCk))
+          << qMakePair(QStringLiteral("OutCKName"), text(h.outCkName)) << qMakePair(QStringLiteral("InCKName"), text(h.inCkName));
+    } else {
+        c << qMakePair(QStringLiteral("CKid"), QVariant(h.ckId)) << qMakePair(QStringLiteral("CKName"), text(h.ckName));
+    }
+    c << qMakePair(QStringLiteral("BillMoney"), QVariant::fromValue(h.billMoney))
+      << qMakePair(QStringLiteral("BillQty"), QVariant::fromValue(h.billQty));
+    return c;
+}
+
+Columns lineColumns(LineLayout layout, const BillLine &l)
+{
+    Columns c;
+    c << qMakePair(QStringLiteral("SH"), QVariant(l.sh)) << qMakePair(QStringLiteral("SpCode"), text(l.spCode))
+      << qMakePair(QStringLiteral("SpName"), text(l.spName)) << qMakePair(QStringLiteral("SpColor"), text(l.spColor))
+      << qMakePair(QStringLiteral("SpSize"), text(l.spSize)) << qMakePair(QStringLiteral("SpKg"), text(l.spKg))
+      << qMakePair(QStringLiteral("SpDw"), text(l.spDw)) << qMakePair(QStringLiteral("SpNote"), text(l.spNote))
+      << qMakePair(QStringLiteral("SpQty"), QVariant::fromValue(l.spQty));
+    switch (layout) {
+    case LineLayout::Priced:
+        c << qMakePair(QStringLiteral("SpPrice"), QVariant::fromValue(l.spPrice))
+          << qMakePair(QStringLiteral("JK"), QVariant::fromValue(l.jk))
+          << qMakePair(QStringLiteral("JKPrice"), QVariant::fromValue(l.jkPrice))
+          << qMakePair(QStringLiteral("SpMoney"), QVariant::fromValue(l.spMoney));
+        break;
+    case LineLayout::Plain:
+        c << qMakePair(QStringLiteral("SpPrice"), QVariant::fromValue(l.spPrice))
+          << qMakePair(QStringLiteral("SpMoney"), QVariant::fromValue(l.spMoney));
+        break;
+    case LineLayout::StockTake:
+        c << qMakePair(QStringLiteral("SpPDQty"), QVariant::fromValue(l.spPdQty))
+          << qMakePair(QStringLiteral("SpSysQty"), QVariant::fromValue(l.spSysQty));
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+void insertRow(Tdm &dm, const QString &table, const Columns &columns)
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (const auto &[name, value] : columns) {
+        names << name;
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    dm.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")),
+                marks.join(QStringLiteral(", "))),
+        values);
+}
+
+void insertLines(Tdm &dm, const Bill &bill, const QString &code)
+{
+    for (const BillLine &l : bill.storedLines()) {
+        Columns c = lineColumns(bill.kind().layout, l);
+        c.prepend(qMakePair(QStringLiteral("BillCode"), QVariant(code)));
+        insertRow(dm, bill.kind().lines, c);
+    }
+}
+
+// Takes the bill's stored row for writing: it must still be there and unaudited.
+void requireUnaudited(Tdm &dm, const DocumentKind &k, const QString &code)
+{
+    const QVariant found = dm.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ? AND %2")
+                                         .arg(k.header, BillStore::unauditedCondition(dm)),
+        {code.trimmed()});
+    if (!found.isValid())
+        throw BillChangedError(BillStoreMessages::AuditedMeanwhile);
+}
+
+QString str(const QSqlRecord &r, const char *name)
+{
+    const int i = r.indexOf(QString::fromLatin1(name));
+    return i < 0 ? QString() : r.value(i).toString().trimmed();
+}
+
+QString str(const QSqlRecord &r, const QString &name)
+{
+    const int i = r.indexOf(name);
+    return i < 0 || name.isEmpty() ? QString() : r.value(i).toString().trimmed();
+}
+
+Money num(const QSqlRecord &r, const char *name, bool *blank = nullptr)
+{
+    const int i = r.indexOf(QString::fromLatin1(name));
+    const QVariant v = i < 0 ? QVariant() : r.value(i);
+    if (blank)
+        *blank = v.isNull() || v.toString().trimmed().isEmpty();
+    return Money::fromVariant(v);
+}
+
+int integer(const QSqlRecord &r, const char *name)
+{
+    const int i = r.indexOf(QString::fromLatin1(name));
+    return i < 0 || r.value(i).isNull() ? -1 : r.value(i).toInt();
+}
+
+} // namespace
+
+namespace BillStore {
+
+QString unauditedCondition(const Tdm &dm)
+{
+    return QStringLiteral("(IsSH = %1 OR IsSH IS NULL)").arg(dm.dialect().boolLiteral(false));
+}
+
+bool exists(Tdm &dm, BillKind kind, const QString &billCode)
+{
+    return dm.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ?").arg(documentKind(kind).header),
+                 {billCode.trimmed()})
+        .isValid();
+}
+
+bool isAudited(Tdm &dm, BillKind kind, const QString &billCode)
+{
+    return Sql::toBool(dm.scalar(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode = ?").arg(documentKind(kind).header),
+        {billCode.trimmed()}));
+}
+
+std::optional<Bill> load(Tdm &dm, BillKind kind, const QString &billCode)
+{
+    const DocumentKind &k = documentKind(kind);
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT * FROM %1 WHERE BillCode = ?").arg(k.header), {billCode.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord r = q.record();
+    Bill bill(kind);
+    BillHeader &h = bill.header;
+    h.billCode = str(r, "BillCode");
+    h.dDate = Sql::toDateTime(r.value(QStringLiteral("dDate"))).date();
+    h.man = str(r, k.manColumn);
+    h.note = str(r, k.noteColumn);
+    h.remark = str(r, k.remarkColumn);
+    if (k.partnered) {
+        h.unitCode = str(r, "UnitCode");
+        h.theUnit = str(r, "TheUnit");
+        h.unitAddr = str(r, "UnitAddr");
+        h.unitPhone = str(r, "UnitPhone");
+        h.unitMan = str(r, "UnitMan");
+        h.dBillCode = str(r, "DBillCode");
+        h.fpCode = str(r, "FpCode");
+        h.notGetMoney = num(r, "NotGetMoney");
+        h.getedMoney = num(r, "GetedMoney");
+    }
+    if (k.hasInOutType)
+        h.inOutType = str(r, "InOutType");
+    if (k.isTransfer()) {
+        h.inCk = integer(r, "InCK");
+        h.outCk = integer(r, "OutCK");
+        h.inCkName = str(r, "InCKName");
+        h.outCkName = str(r, "OutCKName");
+    } else {
+        h.ckId = integer(r, "CKid");
+        h.ckName = str(r, "CKName");
+    }
+    h.billMoney = num(r, "BillMoney");
+    h.billQty = num(r, "BillQty");
+    h.isSh = Sql::toBool(r.value(QStringLiteral("IsSH")));
+    h.shMan = str(r, "SHMan");
+    h.operMan = str(r, "OperMan");
+    h.inputDate = Sql::toDateTime(r.value(QStringLiteral("InputDate")));
+    h.lastDate = Sql::toDateTime(r.value(QStringLiteral("LastDate")));
+
+    bill.lines.clear();
+    QSqlQuery lq = dm.exec(QStringLiteral("SELECT * FROM %1 WHERE BillCode = ? ORDER BY SH ASC").arg(k.lines), {h.billCode});
+    while (lq.next()) {
+        const QSqlRecord lr = lq.record();
+        BillLine l;
+        l.sh = lr.value(QStringLiteral("SH")).toInt();
+        l.spCode = str(lr, "SpCode");
+        l.spName = str(lr, "SpName");
+        l.spColor = str(lr, "SpColor");
+        l.spSize = str(lr, "SpSize");
+        l.spKg = str(lr, "SpKg");
+        l.spDw = str(lr, "SpDw");
+        l.spNote = str(lr, "SpNote");
+        l.spQty = num(lr, "SpQty", &l.qtyBlank);
+        l.spPrice = num(lr, "SpPrice", &l.priceBlank);
+        l.jk = num(lr, "JK", &l.jkBlank);
+        l.jkPrice = num(lr, "JKPrice");
+        l.spMoney = num(lr, "SpMoney", &l.moneyBlank);
+        l.spPdQty = num(lr, "SpPDQty", &l.pdQtyBlank);
+        l.spSysQty = num(lr, "SpSysQty");
+        bill.lines << l;
+    }
+    bill.ensureRows(50);
+    return bill;
+}
+
+QString saveNew(Tdm &dm, Bill &bill, const QString &operatorName, const QDateTime &now)
+{
+    const DocumentKind &k = bill.kind();
+    bill.recalc();
+    const CodeRule rule{CodeRule::Bill, k.header, QStringLiteral("BillCode"), k.prefix};
+    const QString code = dm.saveWithNewCode(rule, [&](const QString &c) {
+        Columns cols = headerColumns(bill);
+        cols.prepend(qMakePair(QStringLiteral("BillCode"), QVariant(c)));
+        cols << qMakePair(QStringLiteral("OperMan"), QVariant(operatorName)) << qMakePair(QStringLiteral("InputDate"), QVariant(now))
+             << qMakePair(QStringLiteral("LastDate"), QVariant(now)) << qMakePair(QStringLiteral("IsSH"), QVariant(false));
+        if (k.partnered)
+            cols << qMakePair(QStringLiteral("GetedMoney"), QVariant::fromValue(Money())) << qMakePair(QStringLiteral("IsOver"), QVariant(false));
+        insertRow(dm, k.header, cols);
+        insertLines(dm, bill, c);
+    }, now.date());
+    bill.header.billCode = code;
+    bill.header.operMan = operatorName;
+    bill.header.inputDate = now;
+    bill.header.lastDate = now;
+    bill.header.isSh = false;
+    return code;
+}
+
+void saveEdited(Tdm &dm, const Bill &bill, const QString &operatorName, const QDateTime &now)
+{
+    const DocumentKind &k = bill.kind();
+    const QString code = bill.header.billCode.trimmed();
+    Bill computed = bill;
+    computed.recalc();
+    Transaction tr(dm.db(), dm.dialect());
+    Columns cols = headerColumns(computed);
+    cols << qMakePair(QStringLiteral("OperMan"), QVariant(operatorName)) << qMakePair(QStringLiteral("LastDate"), QVariant(now));
+    QStringList sets;
+    QVariantList values;
+    for (const auto &[name, value] : cols) {
+        sets << name + QStringLiteral(" = ?");
+        values << value;
+    }
+    values << code;
+    try {
+        Sql::execAffecting(dm.db(),
+            QStringLiteral("UPDATE %1 SET %2 WHERE BillCode = ? AND %3")
+                .arg(k.header, sets.join(QStringLiteral(", ")), unauditedCondition(dm)),
+            values);
+    } catch (const RowCountError &) {
+        throw BillChangedError(BillStoreMessages::AuditedMeanwhile);
+    }
+    // The stored lines become exactly the grid's: a row the user emptied is not kept.
+    dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = ?").arg(k.lines), {code});
+    insertLines(dm, computed, code);
+    tr.commit();
+}
+
+void deleteBill(Tdm &dm, BillKind kind, const QString &billCode)
+{
+    const DocumentKind &k = documentKind(kind);
+    const QString code = billCode.trimmed();
+    Transaction tr(dm.db(), dm.dialect());
+    try {
+        Sql::execAffecting(dm.db(),
+            QStringLiteral("DELETE FROM %1 WHERE BillCode = ? AND %2").arg(k.header, unauditedCondition(dm)), {code});
+    } catch (const RowCountError &) {
+        throw BillChangedError(BillStoreMessages::AuditedMeanwhile);
+    }
+    dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = ?").arg(k.lines), {code});
+    tr.commit();
+}
+
+void deleteLine(Tdm &dm, BillKind kind, const QString &billCode, int sh)
+{
+    const DocumentKind &k = documentKind(kind);
+    const QString code = billCode.trimmed();
+    Transaction tr(dm.db(), dm.dialect());
+    if (exists(dm, kind, code))
+        requireUnaudited(dm, k, code);
+    dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = ? AND SH = ?").arg(k.lines), {code, sh});
+    tr.commit();
+}
+
+} // namespace BillStore

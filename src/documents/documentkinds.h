@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The twelve kinds of business document that share the bill editor, the list
+// page and (the goods documents) the posting routine. Everything that differs
+// between them is a row of one table; code asks the row instead of testing the kind.
+enum class BillKind { CKJH, CKTH, SXCH, SXTH, SPRK, SPCK, KCPD, CKDB, SXSK, JHFK, SRDJ, ZCDJ };
+
+// Line grids: priced goods (13 columns), plain goods (11), stock-take (11), and the
+// two money layouts.
+enum class LineLayout { Priced, Plain, StockTake, Settlement, Fee };
+
+// The per-page texts of the document list pages.
+struct ListTexts
+{
+    QString caption;          // "采购入库单管理"
+    QString noRow;            // modify
+    QString noRowView;        // view
+    QString noRowDelete;      // delete
+    QString noBillAudit;      // audit (information box)
+    QString noBillUnaudit;    // un-audit
+    QString cannotModify;
+    QString cannotDelete;
+    QString deleteQuestion;
+    QString alreadyAudited;
+    QString alreadyUnaudited;
+    QString deleteError;      // "删除失败。错误信息：" or "单据删除失败。错误信息："
+    QString unauditOk = QStringLiteral("单据去审成功。");
+    QString unauditFailed = QStringLiteral("单据去审失败。");
+    QString deletedInfo;      // the transfer informs after deleting
+};
+
+struct DocumentKind
+{
+    BillKind kind;
+    QString header;           // "CKJH"
+    QString lines;            // "CKJH_2"
+    QString prefix;           // "JH."
+    QString editorName;       // "TfrmCKJHBill"
+    QString listName;         // "TfrmCKJH"
+    QString title;            // lbTitle
+    QString moduleKey;        // rights: "mmCKJH"
+    QString pickerType;       // BillType of the multi-variant window
+    QString fillCode;         // price rule of picked lines
+    QString scanCode;         // price rule of scanned lines; empty: no price
+    int reportKind;           // TBillType of the print service
+    LineLayout layout;
+
+    // Header columns named per kind.
+    QString manColumn;        // JhMan, SXMan, RKMan ...
+    QString noteColumn;       // JhNote, SxNote, RKNote ...
+    QString remarkColumn;     // RKRemark ...; empty when the header has none
+    bool partnered = false;   // partner, totals panel, invoice and order number
+    bool hasInOutType = false;
+
+    // Stock effect of an audit (un-audit applies the opposite): the sign of the
+    // quantity on the bill's warehouse and whether the amount enters the cost base.
+    // The transfer also receives into InCK (with cost) before it sends from OutCK.
+    int stockSign = 0;
+    bool changesCost = false;
+    bool isTransfer() const { return kind == BillKind::CKDB; }
+    bool postsStock() const { return stockSign != 0 || isTransfer(); }
+
+    // Editor texts.
+    QString captionNew, captionEdit, captionView;
+    QString priceTitle;       // 进价 / 退价 / 售价 / 单价
+    QString partnerLabel;
+    QString warehouseLabel;
+    QString remarkLabel;
+    QString partnerRequired;
+    QString warehouseRequired;
+    QString incompleteLines;
+    QString notSavedForAudit;
+    QString auditErrorPrefix; // "错误：" / "提示：" / "审核失败。"
+    bool auditErrorIsWarning = false;
+
+    // Un-audit is refused while a settlement line (this table's BusBillCode) names the bill.
+    QString settledBy;        // "JHFK_2", "SXSK_2" or empty
+    QString settledMessage;
+
+    ListTexts list;
+};
+
+const QList<DocumentKind> &documentKinds();
+const DocumentKind &documentKind(BillKind kind);
+// By header table, editor or list page name (any case); nullptr when unknown.
+const DocumentKind *findDocumentKind(const QString &name);

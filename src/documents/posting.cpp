@@ -1,0 +1,212 @@
+#include "posting.h"
+
+#include "billstore.h"
+#include "tdm.h"
+
+#include <map>
+#include <tuple>
+
+namespace {
+
+using Key = std::tuple<int, QString, QString, QString>;
+
+struct Sum
+{
+    Money qty, cosQty, money;
+    bool changesCost = false;
+    QList<int> lines;
+};
+
+bool settled(Tdm &dm, const QString &table, const QString &billCode)
+{
+    return dm.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE BusBillCode = ?").arg(table) + dm.dialect().top(1),
+                 {billCode.trimmed()})
+        .isValid();
+}
+
+// Flips IsSH from the expected state inside the caller's transaction.
+void changeState(Tdm &dm, const DocumentKind &k, const QString &code, bool audit, const QString &operatorName)
+{
+    const QString from = audit ? BillStore::unauditedCondition(dm)
+                               : QStringLiteral("IsSH = %1").arg(dm.dialect().boolLiteral(true));
+    try {
+        Sql::execAffecting(dm.db(),
+            QStringLiteral("UPDATE %1 SET IsSH = ?, SHMan = ? WHERE BillCode = ? AND %2").arg(k.header, from),
+            {audit, operatorName, code});
+    } catch (const RowCountError &) {
+        if (!BillStore::exists(dm, k.kind, code))
+            throw PostingError(PostingError::NotFound, QStringLiteral("找不到单据“%1”，它可能已被删除。").arg(code));
+        if (audit)
+            throw PostingError(PostingError::AlreadyAudited, k.list.alreadyAudited);
+        throw PostingError(PostingError::AlreadyUnaudited, k.list.alreadyUnaudited);
+    }
+}
+
+void post(Tdm &dm, BillKind kind, const QString &billCode, const QString &operatorName, bool audit)
+{
+    const DocumentKind &k = documentKind(kind);
+    const QString code = billCode.trimmed();
+    if (!audit && !k.settledBy.isEmpty() && settled(dm, k.settledBy, code))
+        throw PostingError(PostingError::Settled, k.settledMessage);
+    Transaction tr(dm.db(), dm.dialect());
+    changeState(dm, k, code, audit, operatorName);
+    if (k.postsStock())
+        Posting::apply(dm, Posting::movesOf(dm, k, code, audit ? +1 : -1));
+    tr.commit();
+}
+
+QString keyText(const Key &key)
+{
+    return QStringLiteral("%1 %2/%3").arg(std::get<1>(key), std::get<2>(key), std::get<3>(key));
+}
+
+QString linesText(const QList<int> &lines)
+{
+    QStringList parts;
+    for (int l : lines)
+        parts << QString::number(l);
+    return QStringLiteral("第%1行").arg(parts.join(QStringLiteral("、")));
+}
+
+// The stock guards of the settings, over every key the moves take stock from.
+void checkStock(Tdm &dm, const std::map<Key, Sum> &sums)
+{
+    const bool noNegative = dm.settings().ifZeroStock == 1;
+    const bool noIssueFromEmpty = dm.settings().noOutStock == 1;
+    if (!noNegative && !noIssueFromEmpty)
+        return;
+    QStringList shortLines;
+    for (const auto &[key, sum] : sums) {
+        if (sum.qty >= Money())
+            continue;
+        const Money onHand = Money::fromVariant(dm.scalar(
+            QStringLiteral("SELECT SpCount FROM StockInfo WHERE StockID = ? AND SpCode = ? AND SpColor = ? AND SpSize = ?"),
+            {std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)}));
+        const bool below = noNegative && onHand + sum.qty < Money();
+        const bool empty = noIssueFromEmpty && onHand <= Money();
+        if (below || empty)
+            shortLines << QStringLiteral("%1 %2：库存 %3，出库 %4")
+                              .arg(linesText(sum.lines), keyText(key), onHand.toString(), (-sum.qty).toString());
+    }
+    if (!shortLines.isEmpty()) {
+        const QString head = noNegative ? QStringLiteral("以下商品库存不足，系统设置不允许负库存，不能执行此操作：")
+                                        : QStringLiteral("以下商品库存小于等于零，系统设置不允许出库，不能执行此操作：");
+        throw PostingError(PostingError::StockShort, head + QLatin1Char('\n') + shortLines.join(QLatin1Char('\n')));
+    }
+}
+
+} // namespace
+
+namespace Posting {
+
+bool CheckSXSKBill(Tdm &dm, const QString &billCode) { return settled(dm, QStringLiteral("SXSK_2"), billCode); }
+bool CheckJHFKBill(Tdm &dm, const QString &billCode) { return settled(dm, QStringLiteral("JHFK_2"), billCode); }
+
+void audit(Tdm &dm, BillKind kind, const QString &billCode, const QString &operatorName)
+{
+    post(dm, kind, billCode, operatorName, true);
+}
+
+void unaudit(Tdm &dm, BillKind kind, const QString &billCode, const QString &operatorName)
+{
+    post(dm, kind, billCode, operatorName, false);
+}
+
+QList<StockMove> movesOf(Tdm &dm, const DocumentKind &k, const QString &billCode, int sign)
+{
+    const QString code = billCode.trimmed();
+    QList<int> warehouses;
+    QSqlQuery h = dm.exec(QStringLiteral("SELECT %1 FROM %2 WHERE BillCode = ?")
+                              .arg(k.isTransfer() ? QStringLiteral("InCK, OutCK") : QStringLiteral("CKid"), k.header),
+        {code});
+    if (!h.next())
+        throw PostingError(PostingError::NotFound, QStringLiteral("找不到单据“%1”，它可能已被删除。").arg(code));
+    warehouses << h.value(0).toInt();
+    if (k.isTransfer())
+        warehouses << h.value(1).toInt();
+
+    const bool hasMoney = k.layout == LineLayout::Priced || k.layout == LineLayout::Plain;
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT SH, SpCode, SpColor, SpSize, SpQty%1 FROM %2 WHERE BillCode = ? ORDER BY SH")
+                              .arg(hasMoney ? QStringLiteral(", SpMoney") : QString(), k.lines),
+        {code});
+    QList<StockMove> moves;
+    while (q.next()) {
+        StockMove m;
+        m.line = q.value(0).toInt();
+        m.spCode = q.value(1).toString().trimmed();
+        m.spColor = q.value(2).toString().trimmed();
+        m.spSize = q.value(3).toString().trimmed();
+        if (m.spCode.isEmpty())
+            continue;
+        const Money qty = Money::fromVariant(q.value(4));
+        const Money amount = hasMoney ? Money::fromVariant(q.value(5)) : Money();
+        if (k.isTransfer()) {
+            StockMove in = m;
+            in.stockId = warehouses.at(0);
+            in.qty = qty * Money(sign);
+            in.changesCost = true;
+            in.cosQty = in.qty;
+            in.money = amount * Money(sign);
+            StockMove out = m;
+            out.stockId = warehouses.at(1);
+            out.qty = -qty * Money(sign);
+            moves << in << out;
+        } else {
+            m.stockId = warehouses.at(0);
+            m.qty = qty * Money(sign * k.stockSign);
+            m.changesCost = k.changesCost;
+            if (m.changesCost) {
+                m.cosQty = m.qty;
+                m.money = amount * Money(sign * k.stockSign);
+            }
+            moves << m;
+        }
+    }
+    return moves;
+}
+
+void apply(Tdm &dm, const QList<StockMove> &moves)
+{
+    // One change per key, in key order.
+    std::map<Key, Sum> sums;
+    for (const StockMove &m : moves) {
+        Sum &s = sums[Key{m.stockId, m.spCode, m.spColor, m.spSize}];
+        s.qty += m.qty;
+        if (m.changesCost) {
+            s.changesCost = true;
+            s.cosQty += m.cosQty;
+            s.money += m.money;
+        }
+        if (m.line > 0 && !s.lines.contains(m.line))
+            s.lines << m.line;
+    }
+    checkStock(dm, sums);
+
+    const QString insert = QStringLiteral(
+        "INSERT INTO StockInfo (StockID, SpCode, SpColor, SpSize, SpCount, SpCosQty, SpMoney) VALUES (?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (StockID, SpCode, SpColor, SpSize) DO UPDATE SET "
+        "SpCount = ROUND(COALESCE(StockInfo.SpCount, 0) + excluded.SpCount, 4)");
+    const QString withCost = insert
+        + QStringLiteral(", SpCosQty = ROUND(COALESCE(StockInfo.SpCosQty, 0) + excluded.SpCosQty, 4), "
+                         "SpMoney = ROUND(COALESCE(StockInfo.SpMoney, 0) + excluded.SpMoney, 4)");
+    QSqlQuery countOnly(dm.db()), costs(dm.db());
+    if (!countOnly.prepare(insert))
+        throw DbError(countOnly.lastError(), false);
+    if (!costs.prepare(withCost))
+        throw DbError(costs.lastError(), false);
+    for (const auto &[key, s] : sums) {
+        QSqlQuery &q = s.changesCost ? costs : countOnly;
+        q.bindValue(0, std::get<0>(key));
+        q.bindValue(1, std::get<1>(key));
+        q.bindValue(2, std::get<2>(key));
+        q.bindValue(3, std::get<3>(key));
+        q.bindValue(4, s.qty.toSql());
+        // A row first made by an issue has empty cost columns.
+        q.bindValue(5, s.changesCost ? s.cosQty.toSql() : QVariant(QMetaType(QMetaType::QString)));
+        q.bindValue(6, s.changesCost ? s.money.toSql() : QVariant(QMetaType(QMetaType::QString)));
+        if (!q.exec())
+            throw DbError(q.lastError(), dm.dialect().isUniqueViolation(q.lastError()));
+    }
+}
+
+} // namespace Posting

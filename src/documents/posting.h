@@ -1,0 +1,64 @@
+#pragma once
+
+#include "documentkinds.h"
+#include "lterror.h"
+#include "money.h"
+
+#include <QList>
+#include <QString>
+
+class Tdm;
+
+// One change of a stock row: the quantity on hand and, for kinds that enter the
+// cost base, the cost quantity and money.
+struct StockMove
+{
+    int stockId = 0;
+    QString spCode, spColor, spSize;
+    Money qty;
+    bool changesCost = false;
+    Money cosQty, money;
+    int line = 0; // SH of the document line, for messages
+};
+
+// Why a posting was refused.
+class PostingError : public LtError
+{
+public:
+    enum Reason { NotFound, AlreadyAudited, AlreadyUnaudited, Settled, StockShort };
+    PostingError(Reason reason, const QString &message) : LtError(message), m_reason(reason) {}
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
+};
+
+// Stock posting: the one routine behind the editor's audit, the list pages'
+// audit and un-audit, and (through apply) transfers, stock-takes and POS
+// settlement. A bill's stock effect exists exactly while it is audited.
+namespace Posting {
+
+// Audits a stored, unaudited bill: IsSH and SHMan change from the unaudited state
+// only, and the stored lines post to the stored warehouse(s), in one transaction.
+// PostingError(AlreadyAudited) when another station audited it first.
+void audit(Tdm &dm, BillKind kind, const QString &billCode, const QString &operatorName);
+// Reverses the audit: refused while a settlement names the bill (Settled, with the
+// kind's message) or when it is not audited (AlreadyUnaudited).
+void unaudit(Tdm &dm, BillKind kind, const QString &billCode, const QString &operatorName);
+
+// The moves of a stored bill's lines; `sign` +1 audit, -1 un-audit. A transfer
+// receives (with cost) into InCK before it sends from OutCK.
+QList<StockMove> movesOf(Tdm &dm, const DocumentKind &kind, const QString &billCode, int sign);
+
+// Applies moves inside the caller's transaction: one UPSERT per stock key, keys
+// in sorted order so two stations posting the same goods never deadlock. With
+// IfZeroStock / NoOutStock set, moves that would take a key below zero
+// (respectively issue from a key at or below zero) are refused, every such line
+// named at once.
+void apply(Tdm &dm, const QList<StockMove> &moves);
+
+// Whether a sales receipt (SXSK_2) or purchase payment (JHFK_2) line names the bill.
+bool CheckSXSKBill(Tdm &dm, const QString &billCode);
+bool CheckJHFKBill(Tdm &dm, const QString &billCode);
+
+} // namespace Posting

@@ -1,0 +1,431 @@
+#include "bill.h"
+#include "billstore.h"
+#include "posting.h"
+#include "testdb.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+struct L
+{
+    const char *code;
+    const char *color;
+    const char *size;
+    int qty;
+    double price;
+};
+
+// A bill of `kind` on warehouse `ck` with the given lines, stored (not audited).
+QString store(Tdm &dm, BillKind kind, int ck, const QList<L> &lines, int inCk = -1)
+{
+    Bill b(kind);
+    b.header.billCode = QStringLiteral("new");
+    b.header.dDate = QDate(2026, 3, 1);
+    b.header.man = QStringLiteral("张三");
+    b.header.unitCode = QStringLiteral("K00001");
+    b.header.theUnit = QStringLiteral("甲");
+    if (b.kind().isTransfer()) {
+        b.header.outCk = ck;
+        b.header.inCk = inCk;
+    } else {
+        b.header.ckId = ck;
+    }
+    int row = 0;
+    for (const L &l : lines) {
+        BillLine &g = b.lines[row++];
+        g.spCode = QString::fromUtf8(l.code);
+        g.spName = g.spCode + QStringLiteral("名");
+        g.spColor = QString::fromUtf8(l.color);
+        g.spSize = QString::fromUtf8(l.size);
+        g.spQty = Money(l.qty);
+        g.qtyBlank = false;
+        g.spPrice = Money::fromDouble(l.price);
+        g.priceBlank = false;
+        g.jk = Money(1);
+        g.jkBlank = false;
+        g.spPdQty = Money(l.qty);
+        g.pdQtyBlank = false;
+    }
+    b.recalc();
+    return BillStore::saveNew(dm, b, QStringLiteral("admin"));
+}
+
+struct Row
+{
+    Money count, cosQty, money;
+    bool exists = false;
+    bool costNull = false;
+    bool operator==(const Row &o) const
+    {
+        return exists == o.exists && count == o.count && cosQty == o.cosQty && money == o.money;
+    }
+};
+
+Row stock(Tdm &dm, int ck, const QString &code, const QString &color = QStringLiteral("红"),
+    const QString &size = QStringLiteral("M"))
+{
+    QSqlQuery q = dm.exec("SELECT SpCount, SpCosQty, SpMoney FROM StockInfo WHERE StockID = ? AND SpCode = ? AND SpColor = ? "
+                          "AND SpSize = ?",
+        {ck, code, color, size});
+    Row r;
+    if (q.next()) {
+        r.exists = true;
+        r.count = Money::fromVariant(q.value(0));
+        r.cosQty = Money::fromVariant(q.value(1));
+        r.money = Money::fromVariant(q.value(2));
+        r.costNull = q.value(1).isNull();
+    }
+    return r;
+}
+
+Money costPrice(const Row &r) { return r.cosQty.isZero() ? Money() : r.money / r.cosQty; }
+
+} // namespace
+
+class TstPosting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { TestDb::addBackendRows(); }
+    void init();
+    void cleanup() { m_set.reset(); }
+
+    void movingAverageCost();
+    void transferAndStockTake();
+    void auditThenUnauditRestores_data();
+    void auditThenUnauditRestores();
+    void stateChangesOnlyFromExpectedState();
+    void settledBillsStayAudited();
+    void stockGuards();
+    void invariantAfterRandomPostings();
+    void twoStationsAuditAtOnce();
+
+private:
+    std::unique_ptr<TestAccountSet> m_set;
+};
+
+void TstPosting::init()
+{
+    m_set = std::make_unique<TestAccountSet>();
+    if (!m_set->ok())
+        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+}
+
+// Receipts 10 @ 10 and 10 @ 14, a sale of 5, a purchase return of 5 @ 14.
+void TstPosting::movingAverageCost()
+{
+    Tdm &dm = m_set->dm();
+    const QString r1 = store(dm, BillKind::CKJH, 1, {{"A", "红", "M", 10, 10}});
+    const QString r2 = store(dm, BillKind::CKJH, 1, {{"A", "红", "M", 10, 14}});
+    Posting::audit(dm, BillKind::CKJH, r1, "admin");
+    Row s = stock(dm, 1, "A");
+    QCOMPARE(s.count, Money(10));
+    QCOMPARE(s.money, Money(100));
+    Posting::audit(dm, BillKind::CKJH, r2, "admin");
+    s = stock(dm, 1, "A");
+    QCOMPARE(costPrice(s), Money(12));
+
+    const QString sale = store(dm, BillKind::SXCH, 1, {{"A", "红", "M", 5, 30}});
+    Posting::audit(dm, BillKind::SXCH, sale, "admin");
+    s = stock(dm, 1, "A");
+    QCOMPARE(s.count, Money(15));
+    QCOMPARE(s.cosQty, Money(20));
+    QCOMPARE(costPrice(s), Money(12));
+
+    const QString ret = store(dm, BillKind::CKTH, 1, {{"A", "红", "M", 5, 14}});
+    Posting::audit(dm, BillKind::CKTH, ret, "admin");
+    s = stock(dm, 1, "A");
+    QCOMPARE(s.cosQty, Money(15));
+    QCOMPARE(s.money, Money(170));
+    QCOMPARE(s.count, Money(10));
+    QCOMPARE(costPrice(s), Money::fromString("11.3333"));
+
+    // A variant never received: the sale makes its row with empty cost columns.
+    const QString first = store(dm, BillKind::SXCH, 1, {{"B", "蓝", "L", 3, 50}});
+    Posting::audit(dm, BillKind::SXCH, first, "admin");
+    s = stock(dm, 1, "B", "蓝", "L");
+    QVERIFY(s.exists);
+    QCOMPARE(s.count, Money(-3));
+    QVERIFY(s.costNull);
+    QCOMPARE(dm.scalar("SELECT SHMan FROM SXCH WHERE BillCode = ?", {first}).toString(), QStringLiteral("admin"));
+}
+
+void TstPosting::transferAndStockTake()
+{
+    Tdm &dm = m_set->dm();
+    dm.exec("INSERT INTO ZlCKInfo (CKName) VALUES (?)", {"分仓"});
+    const int b = dm.scalar("SELECT ID FROM ZlCKInfo WHERE CKName = ?", {"分仓"}).toInt();
+    Posting::audit(dm, BillKind::CKJH, store(dm, BillKind::CKJH, 1, {{"A", "红", "M", 10, 10}}), "admin");
+    const QString move = store(dm, BillKind::CKDB, 1, {{"A", "红", "M", 4, 12}}, b);
+    Posting::audit(dm, BillKind::CKDB, move, "admin");
+    Row a = stock(dm, 1, "A"), bb = stock(dm, b, "A");
+    QCOMPARE(a.count, Money(6));
+    QCOMPARE(a.cosQty, Money(10));
+    QCOMPARE(a.money, Money(100));
+    QCOMPARE(bb.count, Money(4));
+    QCOMPARE(bb.cosQty, Money(4));
+    QCOMPARE(bb.money, Money(48));
+
+    // Counted 3 where 6 are on record: the difference -3 comes off.
+    Bill take(BillKind::KCPD);
+    take.header = {};
+    take.header.billCode = "x";
+    take.header.man = "张三";
+    take.header.ckId = 1;
+    take.header.dDate = QDate(2026, 3, 2);
+    BillLine &l = take.lines[0];
+    l.spCode = "A"; l.spName = "A名"; l.spColor = "红"; l.spSize = "M";
+    l.spPdQty = Money(3); l.pdQtyBlank = false; l.spSysQty = Money(6);
+    const QString pd = BillStore::saveNew(dm, take, "admin");
+    QCOMPARE(BillStore::load(dm, BillKind::KCPD, pd)->lines.at(0).spQty, Money(-3));
+    Posting::audit(dm, BillKind::KCPD, pd, "admin");
+    QCOMPARE(stock(dm, 1, "A").count, Money(3));
+    Posting::unaudit(dm, BillKind::KCPD, pd, "admin");
+    QCOMPARE(stock(dm, 1, "A").count, Money(6));
+}
+
+void TstPosting::auditThenUnauditRestores_data()
+{
+    QTest::addColumn<int>("kind");
+    for (BillKind k : {BillKind::CKJH, BillKind::CKTH, BillKind::SXCH, BillKind::SXTH, BillKind::SPRK, BillKind::SPCK,
+             BillKind::CKDB})
+        QTest::newRow(documentKind(k).header.toLatin1()) << int(k);
+}
+
+void TstPosting::auditThenUnauditRestores()
+{
+    QFETCH(int, kind);
+    Tdm &dm = m_set->dm();
+    dm.exec("INSERT INTO ZlCKInfo (CKName) VALUES (?)", {"分仓"});
+    Posting::audit(dm, BillKind::CKJH, store(dm, BillKind::CKJH, 1, {{"A", "红", "M", 7, 9.5}}), "admin");
+    Posting::audit(dm, BillKind::CKJH, store(dm, BillKind::CKJH, 2, {{"A", "红", "M", 2, 3.25}}), "admin");
+    const Row before1 = stock(dm, 1, "A"), before2 = stock(dm, 2, "A");
+    const QString code = store(dm, BillKind(kind), 1, {{"A", "红", "M", 3, 11.1111}, {"A", "红", "M", 1, 2}}, 2);
+    Posting::audit(dm, BillKind(kind), code, "admin");
+    QVERIFY(!(stock(dm, 1, "A") == before1) || !(stock(dm, 2, "A") == before2));
+    Posting::unaudit(dm, BillKind(kind), code, "admin");
+    QCOMPARE(stock(dm, 1, "A").count, before1.count);
+    QCOMPARE(stock(dm, 1, "A").cosQty, before1.cosQty);
+    QCOMPARE(stock(dm, 1, "A").money, before1.money);
+    QCOMPARE(stock(dm, 2, "A").count, before2.count);
+    QCOMPARE(stock(dm, 2, "A").money, before2.money);
+    QVERIFY(!BillStore::isAudited(dm, BillKind(kind), code));
+}
+
+void TstPosting::stateChangesOnlyFromExpectedState()
+{
+    Tdm &dm = m_set->dm();
+    const QString code = store(dm, BillKind::SXCH, 1, {{"A", "红", "M", 2, 10}});
+    try {
+        Posting::unaudit(dm, BillKind::SXCH, code, "admin");
+        QFAIL("an unaudited bill was un-audited");
+    } catch (const PostingError &e) {
+        QCOMPARE(e.reason(), PostingError::AlreadyUnaudited);
+        QCOMPARE(e.message(), documentKind(BillKind::SXCH).list.alreadyUnaudited);
+    }
+    Posting::audit(dm, BillKind::SXCH, code, "admin");
+    try {
+        Posting::audit(dm, BillKind::SXCH, code, "admin");
+        QFAIL("a bill was audited twice");
+    } catch (const PostingError &e) {
+        QCOMPARE(e.reason(), PostingError::AlreadyAudited);
+    }
+    QCOMPARE(stock(dm, 1, "A").count, Money(-2));
+
+    // An audited bill can be neither changed, nor deleted, nor lose a line.
+    std::optional<Bill> b = BillStore::load(dm, BillKind::SXCH, code);
+    QVERIFY(b);
+    QVERIFY_THROWS_EXCEPTION(BillChangedError, BillStore::saveEdited(dm, *b, "admin"));
+    QVERIFY_THROWS_EXCEPTION(BillChangedError, BillStore::deleteBill(dm, BillKind::SXCH, code));
+    QVERIFY_THROWS_EXCEPTION(BillChangedError, BillStore::deleteLine(dm, BillKind::SXCH, code, 1));
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode = ?", {code}).toInt(), 1);
+}
+
+void TstPosting::settledBillsStayAudited()
+{
+    Tdm &dm = m_set->dm();
+    const QString sale = store(dm, BillKind::SXCH, 1, {{"A", "红", "M", 2, 10}});
+    const QString buy = store(dm, BillKind::CKJH, 1, {{"A", "红", "M", 2, 10}});
+    Posting::audit(dm, BillKind::SXCH, sale, "admin");
+    Posting::audit(dm, BillKind::CKJH, buy, "admin");
+    dm.exec("INSERT INTO SXSK_2 (BillCode, SH, BusBillCode) VALUES (?, 1, ?)", {"SK.1", sale});
+    dm.exec("INSERT INTO JHFK_2 (BillCode, SH, BusBillCode) VALUES (?, 1, ?)", {"FK.1", buy});
+    QVERIFY(Posting::CheckSXSKBill(dm, sale));
+    QVERIFY(!Posting::CheckSXSKBill(dm, buy));
+    QVERIFY(Posting::CheckJHFKBill(dm, buy));
+    const QList<QPair<BillKind, QString>> cases{{BillKind::SXCH, sale}, {BillKind::CKJH, buy}};
+    for (const auto &[kind, code] : cases) {
+        try {
+            Posting::unaudit(dm, kind, code, "admin");
+            QFAIL("a settled bill was un-audited");
+        } catch (const PostingError &e) {
+            QCOMPARE(e.reason(), PostingError::Settled);
+            QCOMPARE(e.message(), documentKind(kind).settledMessage);
+        }
+        QVERIFY(BillStore::isAudited(dm, kind, code));
+    }
+    QCOMPARE(stock(dm, 1, "A").count, Money(0));
+}
+
+void TstPosting::stockGuards()
+{
+    Tdm &dm = m_set->dm();
+    Posting::audit(dm, BillKind::CKJH, store(dm, BillKind::CKJH, 1, {{"A", "红", "M", 3, 10}}), "admin");
+    const QString sale = store(dm, BillKind::SXCH, 1, {{"A", "红", "M", 2, 10}, {"A", "红", "M", 2, 10}, {"B", "红", "M", 1, 5}});
+    dm.settings().ifZeroStock = 1;
+    try {
+        Posting::audit(dm, BillKind::SXCH, sale, "admin");
+        QFAIL("stock went below zero");
+    } catch (const PostingError &e) {
+        QCOMPARE(e.reason(), PostingError::StockShort);
+        // Both keys that fall short are named, with their lines.
+        QVERIFY2(e.message().contains("第1、2行") && e.message().contains("B 红/M"), qPrintable(e.message()));
+    }
+    QVERIFY(!BillStore::isAudited(dm, BillKind::SXCH, sale));
+    QCOMPARE(stock(dm, 1, "A").count, Money(3));
+
+    dm.settings().ifZeroStock = 0;
+    dm.settings().noOutStock = 1;
+    const QString fits = store(dm, BillKind::SXCH, 1, {{"A", "红", "M", 3, 10}});
+    Posting::audit(dm, BillKind::SXCH, fits, "admin"); // 3 on hand: may go to 0
+    const QString more = store(dm, BillKind::SXCH, 1, {{"A", "红", "M", 1, 10}});
+    QVERIFY_THROWS_EXCEPTION(PostingError, Posting::audit(dm, BillKind::SXCH, more, "admin"));
+    dm.settings().noOutStock = 0;
+    Posting::audit(dm, BillKind::SXCH, more, "admin");
+    QCOMPARE(stock(dm, 1, "A").count, Money(-1));
+}
+
+// Stock of every key equals the signed sums over the audited bills, whatever
+// order audits and un-audits came in.
+void TstPosting::invariantAfterRandomPostings()
+{
+    Tdm &dm = m_set->dm();
+    dm.exec("INSERT INTO ZlCKInfo (CKName) VALUES (?)", {"分仓"});
+    QRandomGenerator rng(20261213);
+    const QList<BillKind> kinds{BillKind::CKJH, BillKind::CKTH, BillKind::SXCH, BillKind::SXTH, BillKind::SPRK,
+        BillKind::SPCK, BillKind::CKDB};
+    const char *colors[] = {"红", "蓝"};
+    const char *sizes[] = {"S", "M", "L"};
+    QList<QPair<BillKind, QString>> bills;
+    for (int i = 0; i < 24; ++i) {
+        QList<L> lines;
+        const int n = 1 + int(rng.bounded(4));
+        for (int j = 0; j < n; ++j)
+            lines << L{"A", colors[rng.bounded(2)], sizes[rng.bounded(3)], 1 + int(rng.bounded(9)), 1 + rng.bounded(50) / 3.0};
+        const BillKind k = kinds.at(rng.bounded(int(kinds.size())));
+        const int ck = 1 + int(rng.bounded(2));
+        bills << qMakePair(k, store(dm, k, ck, lines, 3 - ck));
+    }
+    QSet<QString> audited;
+    for (int step = 0; step < 60; ++step) {
+        const auto &[k, code] = bills.at(rng.bounded(int(bills.size())));
+        if (audited.contains(code)) {
+            Posting::unaudit(dm, k, code, "admin");
+            audited.remove(code);
+        } else {
+            Posting::audit(dm, k, code, "admin");
+            audited.insert(code);
+        }
+    }
+    // Expected sums from the stored lines of the audited bills.
+    QHash<QString, Row> expected;
+    for (const auto &[k, code] : bills) {
+        if (!audited.contains(code))
+            continue;
+        for (const StockMove &m : Posting::movesOf(dm, documentKind(k), code, +1)) {
+            Row &r = expected[QStringLiteral("%1|%2|%3").arg(m.stockId).arg(m.spColor, m.spSize)];
+            r.count += m.qty;
+            r.cosQty += m.cosQty;
+            r.money += m.money;
+        }
+    }
+    QSqlQuery q = dm.exec("SELECT StockID, SpColor, SpSize, SpCount, SpCosQty, SpMoney FROM StockInfo");
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        const QString key = QStringLiteral("%1|%2|%3").arg(q.value(0).toInt()).arg(q.value(1).toString(), q.value(2).toString());
+        const Row e = expected.value(key);
+        QCOMPARE(Money::fromVariant(q.value(3)), e.count);
+        QCOMPARE(Money::fromVariant(q.value(4)), e.cosQty);
+        QCOMPARE(Money::fromVariant(q.value(5)), e.money);
+    }
+    QVERIFY(rows > 0);
+}
+
+namespace {
+
+class Auditor : public QThread
+{
+public:
+    Auditor(TestAccountSet &set, QList<QString> bills, std::atomic<int> &wins, std::atomic<int> &refusals)
+        : m_set(set), m_bills(std::move(bills)), m_wins(wins), m_refusals(refusals)
+    {
+    }
+    QString failure;
+
+protected:
+    void run() override
+    {
+        auto dm = m_set.openAnother();
+        for (const QString &code : m_bills) {
+            try {
+                Posting::audit(*dm, BillKind::SXCH, code, "admin");
+                ++m_wins;
+            } catch (const PostingError &e) {
+                if (e.reason() == PostingError::AlreadyAudited)
+                    ++m_refusals;
+                else
+                    failure = e.message();
+            } catch (const LtError &e) {
+                failure = e.message();
+            }
+        }
+        dm->close();
+    }
+
+private:
+    TestAccountSet &m_set;
+    QList<QString> m_bills;
+    std::atomic<int> &m_wins;
+    std::atomic<int> &m_refusals;
+};
+
+} // namespace
+
+// Two stations audit bills of the same variants at once: no update is lost, no
+// deadlock, and a bill both try to audit is audited exactly once.
+void TstPosting::twoStationsAuditAtOnce()
+{
+    Tdm &dm = m_set->dm();
+    if (dm.dialect().kind() != DbKind::Postgres)
+        QSKIP("two stations at once run on the network edition");
+    QList<QString> first, second;
+    for (int i = 0; i < 12; ++i) {
+        // Lines in opposite key orders on the two stations.
+        first << store(dm, BillKind::SXCH, 1, {{"A", "红", "M", 1, 10}, {"A", "蓝", "L", 1, 10}});
+        second << store(dm, BillKind::SXCH, 1, {{"A", "蓝", "L", 1, 10}, {"A", "红", "M", 1, 10}});
+    }
+    const QString shared = store(dm, BillKind::SXCH, 1, {{"A", "红", "M", 1, 10}});
+    first << shared;
+    second << shared;
+    std::atomic<int> wins{0}, refusals{0};
+    Auditor a(*m_set, first, wins, refusals), b(*m_set, second, wins, refusals);
+    a.start();
+    b.start();
+    QVERIFY(a.wait(60000));
+    QVERIFY(b.wait(60000));
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QVERIFY2(b.failure.isEmpty(), qPrintable(b.failure));
+    QCOMPARE(wins.load(), 25);
+    QCOMPARE(refusals.load(), 1);
+    QCOMPARE(stock(dm, 1, "A", "红", "M").count, Money(-25));
+    QCOMPARE(stock(dm, 1, "A", "蓝", "L").count, Money(-24));
+}
+
+QTEST_GUILESS_MAIN(TstPosting)
+#include "tst_posting.moc"
