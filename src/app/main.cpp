@@ -1,6 +1,7 @@
 // Program entry: the start-up sequence, or an administration command.
 #include "accountsets.h"
 #include "adminpages.h"
+#include "tfrmbilllist.h"
 #include "appsettings.h"
 #include "common.h"
 #include "lterror.h"
@@ -176,6 +177,7 @@ int main(int argc, char *argv[])
     registerClassPages(data);
     registerAdminPages();
     registerMasterDataPages();
+    registerDocumentPages();
     std::unique_ptr<TfrmMain> mainWindow;
     try {
         mainWindow = std::make_unique<TfrmMain>(data);

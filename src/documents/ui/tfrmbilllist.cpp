@@ -1,0 +1,197 @@
+#include "tfrmbilllist.h"
+
+#include "billeditors.h"
+#include "billstore.h"
+#include "documentlists.h"
+#include "ltgrid.h"
+#include "pageregistry.h"
+#include "posting.h"
+#include "tdm.h"
+#include "tfrmreport.h"
+#include "userdialogs.h"
+
+TfrmBillList::TfrmBillList(Tdm &dm, BillKind kind, QWidget *parent)
+    : TfrmBaseDataLeftManager(dm, QStringLiteral("frm") + documentKind(kind).listName.mid(4),
+        documentKind(kind).list.caption, parent)
+    , m_kind(documentKind(kind))
+{
+    const DocumentListConfig c = documentListConfig(kind);
+    setColumns(c.columns);
+    setListQuery(c.select);
+    setDefaultOrder(QStringLiteral("BillCode"));
+    if (!c.sums.isEmpty())
+        DBGridEhSum(c.sums);
+    setSearchFields(c.searchFields);
+    setDetail(c.detailColumns, c.detailSelect, QStringLiteral("BillCode"), QStringLiteral("BillCode"), QStringLiteral("SH"));
+    setRightsKey(m_kind.moduleKey);
+}
+
+QString TfrmBillList::currentBillCode() const
+{
+    if (grid()->isEmpty())
+        return {};
+    return grid()->currentValue(QStringLiteral("BillCode")).toString().trimmed();
+}
+
+bool TfrmBillList::currentAudited() const
+{
+    return Sql::toBool(grid()->currentValue(QStringLiteral("IsSH")));
+}
+
+void TfrmBillList::reloadAt(const QString &billCode)
+{
+    const int row = grid()->currentRow();
+    SearchRecord(searchState());
+    if (billCode.isEmpty() || !grid()->locate(QStringLiteral("BillCode"), billCode)) {
+        if (!grid()->isEmpty())
+            grid()->setCurrentRow(std::min(std::max(row, 0), grid()->rowCount() - 1));
+    }
+    refreshDetail();
+}
+
+void TfrmBillList::AddRecord()
+{
+    try {
+        if (BillEditors::add(dm(), m_kind.kind, this))
+            reloadAt({});
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("打开窗体失败。") + e.message());
+    }
+}
+
+void TfrmBillList::EditRecord()
+{
+    if (grid()->isEmpty()) {
+        ShowWarning(m_kind.list.noRow);
+        return;
+    }
+    if (currentAudited()) {
+        ShowWarning(m_kind.list.cannotModify);
+        return;
+    }
+    const QString code = currentBillCode();
+    if (code.isEmpty()) {
+        ShowWarning(QStringLiteral("单据编号不能为空。"));
+        return;
+    }
+    try {
+        BillEditors::edit(dm(), m_kind.kind, code, this);
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("打开窗体失败。") + e.message());
+    }
+    reloadAt(code);
+}
+
+void TfrmBillList::ViewRecord()
+{
+    if (grid()->isEmpty()) {
+        ShowWarning(m_kind.list.noRowView);
+        return;
+    }
+    const QString code = currentBillCode();
+    if (code.isEmpty()) {
+        ShowWarning(QStringLiteral("单据编号不能为空。"));
+        return;
+    }
+    try {
+        BillEditors::view(dm(), m_kind.kind, code, this);
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("打开窗体失败。") + e.message());
+    }
+}
+
+void TfrmBillList::DelRecord()
+{
+    if (grid()->isEmpty()) {
+        ShowWarning(m_kind.list.noRowDelete);
+        return;
+    }
+    if (currentAudited()) {
+        ShowWarning(m_kind.list.cannotDelete);
+        return;
+    }
+    const QString code = currentBillCode();
+    if (code.isEmpty() || !AskYesNo(m_kind.list.deleteQuestion))
+        return;
+    try {
+        BillStore::deleteBill(dm(), m_kind.kind, code);
+    } catch (const LtError &e) {
+        ShowError(m_kind.list.deleteError + e.message());
+        reloadAt(code);
+        return;
+    }
+    if (!m_kind.list.deletedInfo.isEmpty())
+        ShowInfo(m_kind.list.deletedInfo);
+    reloadAt({});
+}
+
+void TfrmBillList::PrintRecord()
+{
+    if (grid()->isEmpty()) {
+        ShowWarning(QStringLiteral("没有数据可打印。"));
+        return;
+    }
+    const QString code = currentBillCode();
+    if (code.isEmpty())
+        return;
+    TfrmReport report(dm(), this);
+    report.ShowReport(TBillType(m_kind.reportKind), code);
+}
+
+void TfrmBillList::ConfirRecord()
+{
+    if (grid()->isEmpty()) {
+        ShowInfo(m_kind.list.noBillAudit);
+        return;
+    }
+    if (currentAudited()) {
+        ShowWarning(m_kind.list.alreadyAudited);
+        return;
+    }
+    const QString code = currentBillCode();
+    try {
+        Posting::audit(dm(), m_kind.kind, code, CurrentUser().name);
+        ShowInfo(QStringLiteral("单据审核成功。"));
+    } catch (const PostingError &e) {
+        if (e.reason() == PostingError::AlreadyAudited)
+            ShowWarning(e.message());
+        else
+            ShowError(QStringLiteral("单据审核失败。") + e.message());
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("单据审核失败。") + e.message());
+    }
+    reloadAt(code);
+}
+
+void TfrmBillList::CancelRecord()
+{
+    if (grid()->isEmpty()) {
+        ShowInfo(m_kind.list.noBillUnaudit);
+        return;
+    }
+    if (!currentAudited()) {
+        ShowWarning(m_kind.list.alreadyUnaudited);
+        return;
+    }
+    const QString code = currentBillCode();
+    try {
+        Posting::unaudit(dm(), m_kind.kind, code, CurrentUser().name);
+        ShowInfo(m_kind.list.unauditOk);
+    } catch (const PostingError &e) {
+        if (e.reason() == PostingError::AlreadyUnaudited || e.reason() == PostingError::Settled)
+            ShowWarning(e.message());
+        else
+            ShowError(m_kind.list.unauditFailed + e.message());
+    } catch (const LtError &e) {
+        ShowError(m_kind.list.unauditFailed + e.message());
+    }
+    reloadAt(code);
+}
+
+void registerDocumentPages()
+{
+    for (BillKind kind : {BillKind::CKJH, BillKind::CKTH, BillKind::SXCH, BillKind::SXTH}) {
+        PageRegistry::add(documentKind(kind).moduleKey,
+            [kind](QWidget *parent) { return new TfrmBillList(*dm, kind, parent); });
+    }
+}
