@@ -29,6 +29,7 @@ private slots:
     void stockGuards();
     void invariantAfterRandomPostings();
     void twoStationsAuditAtOnce();
+    void twoStationsSaveAtOnce();
 
 private:
     std::unique_ptr<TestAccountSet> m_set;
@@ -350,6 +351,50 @@ void TstPosting::twoStationsAuditAtOnce()
     QCOMPARE(refusals.load(), 1);
     QCOMPARE(stock(dm, 1, "A", "红", "M").count, Money(-25));
     QCOMPARE(stock(dm, 1, "A", "蓝", "L").count, Money(-24));
+}
+
+namespace {
+
+class Saver : public QThread
+{
+public:
+    Saver(TestAccountSet &set, QStringList &codes) : m_set(set), m_codes(codes) {}
+    QString failure;
+
+protected:
+    void run() override
+    {
+        auto dm = m_set.openAnother();
+        try {
+            for (int i = 0; i < 15; ++i)
+                m_codes << store(*dm, BillKind::SXCH, 1, {{"A", "红", "M", 1, 10}, {"B", "红", "M", 1, 10}});
+        } catch (const LtError &e) {
+            failure = e.message();
+        }
+        dm->close();
+    }
+
+private:
+    TestAccountSet &m_set;
+    QStringList &m_codes;
+};
+
+} // namespace
+
+// Two stations saving bills at the same moment get different numbers, each with its own lines.
+void TstPosting::twoStationsSaveAtOnce()
+{
+    QStringList first, second;
+    Saver a(*m_set, first), b(*m_set, second);
+    a.start();
+    b.start();
+    QVERIFY(a.wait(120000));
+    QVERIFY(b.wait(120000));
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QVERIFY2(b.failure.isEmpty(), qPrintable(b.failure));
+    const QSet<QString> all = QSet<QString>(first.begin(), first.end()) + QSet<QString>(second.begin(), second.end());
+    QCOMPARE(all.size(), 30);
+    QCOMPARE(m_set->dm().scalar("SELECT COUNT(*) FROM SXCH_2").toInt(), 60);
 }
 
 QTEST_GUILESS_MAIN(TstPosting)

@@ -1,0 +1,179 @@
+#include "billfixtures.h"
+#include "testdb.h"
+
+#include <QTest>
+#include <QThread>
+
+using namespace BillFixtures;
+
+namespace {
+
+PickedGoods goods(const char *color, const char *size, int qty = 1)
+{
+    PickedGoods g;
+    g.spCode = QStringLiteral("A01");
+    g.spName = QStringLiteral("衬衫");
+    g.spDw = QStringLiteral("件");
+    g.spPrice = Money(60);
+    g.spOutPrice = Money(100);
+    g.spColor = QString::fromUtf8(color);
+    g.spSize = QString::fromUtf8(size);
+    g.spQty = Money(qty);
+    return g;
+}
+
+Bill headed(BillKind kind)
+{
+    Bill b(kind);
+    b.header.billCode = QStringLiteral("SX.20260301-00001");
+    b.header.man = QStringLiteral("张三");
+    b.header.unitCode = QStringLiteral("K00001");
+    b.header.ckId = 1;
+    return b;
+}
+
+} // namespace
+
+// The bill model without windows or database.
+class TstBill : public QObject
+{
+    Q_OBJECT
+private slots:
+    void discountedPriceAndAmount();
+    void pickedLinesPriceByKind_data();
+    void pickedLinesPriceByKind();
+    void duplicatePickRefused();
+    void pickNeverOverwritesAndGrows();
+    void secondScanAddsOne();
+    void scanIntoFullGridGrows();
+    void validation_data();
+    void validation();
+};
+
+// A customer's discount 0.9 and a sale price of 100: 90 each, 270 for three;
+// computed cells stay at four decimals.
+void TstBill::discountedPriceAndAmount()
+{
+    Bill b = headed(BillKind::SXCH);
+    b.defaultDiscount = Money::fromString("0.9");
+    QVERIFY(b.fillPicked({goods("红", "M", 3)}, 0));
+    QCOMPARE(b.lines[0].jkPrice, Money(90));
+    QCOMPARE(b.lines[0].spMoney, Money(270));
+    b.lines[0].spPrice = Money::fromString("99.999");
+    b.lines[0].jk = Money::fromString("0.333");
+    b.recalc();
+    QCOMPARE(b.lines[0].jkPrice, Money::fromString("33.2997"));
+    QCOMPARE(b.lines[0].spMoney, Money::fromString("99.8991"));
+    QCOMPARE(b.header.billMoney, Money::fromString("99.8991"));
+    QCOMPARE(b.header.billQty, Money(3));
+}
+
+void TstBill::pickedLinesPriceByKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<bool>("discount");
+    QTest::newRow("purchase receipt") << int(BillKind::CKJH) << "60" << true;
+    QTest::newRow("purchase return") << int(BillKind::CKTH) << "60" << true;
+    QTest::newRow("sales issue") << int(BillKind::SXCH) << "100" << true;
+    QTest::newRow("sales return") << int(BillKind::SXTH) << "100" << true;
+    QTest::newRow("other receipt") << int(BillKind::SPRK) << "60" << false;
+    QTest::newRow("other issue") << int(BillKind::SPCK) << "100" << false;
+    QTest::newRow("transfer") << int(BillKind::CKDB) << "60" << false;
+}
+
+void TstBill::pickedLinesPriceByKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, price);
+    QFETCH(bool, discount);
+    Bill b(static_cast<BillKind>(kind));
+    QVERIFY(b.fillPicked({goods("红", "M", 2)}, 0));
+    QCOMPARE(b.lines[0].spPrice, Money::fromString(price));
+    QCOMPARE(!b.lines[0].jkBlank, discount);
+    QCOMPARE(b.lines[0].spMoney, Money::fromString(price) * Money(2));
+    // A scanned line is priced the same way, with quantity 1.
+    const int row = b.fillScanned(goods("蓝", "L"));
+    QCOMPARE(b.lines[row].spPrice, Money::fromString(price));
+    QCOMPARE(b.lines[row].spQty, Money(1));
+}
+
+void TstBill::duplicatePickRefused()
+{
+    Bill b = headed(BillKind::SXCH);
+    QVERIFY(b.fillPicked({goods("红", "M"), goods("红", "L")}, 0));
+    const QList<BillLine> before = b.storedLines();
+    QVERIFY(!b.fillPicked({goods("黑", "S"), goods("红", "L")}, 2));
+    QCOMPARE(b.storedLines().size(), before.size());
+    QVERIFY(!b.lines[2].hasGoods());
+}
+
+void TstBill::pickNeverOverwritesAndGrows()
+{
+    Bill b = headed(BillKind::SXCH);
+    b.clearLines(3);
+    QVERIFY(b.fillPicked({goods("红", "M")}, 1));
+    QList<int> rows;
+    // Starting on the filled row 1: the picks go around it and past the last row.
+    QVERIFY(b.fillPicked({goods("蓝", "M"), goods("蓝", "L"), goods("黑", "S")}, 1, &rows));
+    QCOMPARE(rows, (QList<int>{2, 3, 4}));
+    QCOMPARE(b.lines[1].spColor, QStringLiteral("红"));
+    QCOMPARE(b.lines.size(), 5);
+    QCOMPARE(b.lines[4].sh, 5);
+}
+
+void TstBill::secondScanAddsOne()
+{
+    Bill b = headed(BillKind::SXCH);
+    const int first = b.fillScanned(goods("红", "M"));
+    QCOMPARE(b.fillScanned(goods("红", "M")), first);
+    QCOMPARE(b.lines[first].spQty, Money(2));
+    QCOMPARE(b.lines[first].spMoney, Money(200));
+    QCOMPARE(b.storedLines().size(), 1);
+}
+
+void TstBill::scanIntoFullGridGrows()
+{
+    Bill b = headed(BillKind::SXCH);
+    b.clearLines(2);
+    b.fillScanned(goods("红", "M"));
+    b.fillScanned(goods("红", "L"));
+    const int row = b.fillScanned(goods("红", "S"));
+    QCOMPARE(row, 2);
+    QCOMPARE(b.lines[0].spSize, QStringLiteral("M"));
+    QCOMPARE(b.storedLines().size(), 3);
+}
+
+void TstBill::validation_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("complete") << "" << "";
+    QTest::newRow("no number") << "code" << "单据编号不能为空。";
+    QTest::newRow("no employee") << "man" << "请选择经手人。";
+    QTest::newRow("no customer") << "partner" << "请选择销售出库客户。";
+    QTest::newRow("no warehouse") << "warehouse" << "请选择出库仓库。";
+    QTest::newRow("no lines") << "lines" << "表格中的商品资料填写不完整。如：颜色、尺码、折扣、数量，单价等";
+    QTest::newRow("line without size") << "size" << "表格中的商品资料填写不完整。如：颜色、尺码、折扣、数量，单价等";
+    QTest::newRow("line without discount") << "discount" << "表格中的商品资料填写不完整。如：颜色、尺码、折扣、数量，单价等";
+}
+
+void TstBill::validation()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    Bill b = headed(BillKind::SXCH);
+    b.fillPicked({goods("红", "M", 2)}, 0);
+    if (change == "code") b.header.billCode = " ";
+    if (change == "man") b.header.man.clear();
+    if (change == "partner") b.header.unitCode.clear();
+    if (change == "warehouse") b.header.ckId = -1;
+    if (change == "lines") b.clearLines();
+    if (change == "size") b.lines[0].spSize.clear();
+    if (change == "discount") { b.lines[0].jkBlank = true; b.lines[0].moneyBlank = true; }
+    const std::optional<BillProblem> p = b.validate();
+    QCOMPARE(p ? p->message : QString(), message);
+}
+
+QTEST_GUILESS_MAIN(TstBill)
+#include "tst_bill.moc"
