@@ -1,23 +1,15 @@
 #include "catalogues.h"
 #include "goods.h"
+#include "goodsrows.h"
 #include "partners.h"
 #include "testdb.h"
 
 #include <QTest>
 
 using Goods::VariantRow;
+using GoodsTest::row;
 
 namespace {
-
-VariantRow row(const QString &color, const QString &colorCode, const QString &size, const QString &sizeCode)
-{
-    VariantRow r;
-    r.color = color;
-    r.colorCode = colorCode;
-    r.size = size;
-    r.sizeCode = sizeCode;
-    return r;
-}
 
 Goods::Style style(const QString &code)
 {
