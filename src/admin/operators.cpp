@@ -126,6 +126,12 @@ Login::Outcome validate(const Tdm &dm, const Input &in, bool addMode)
     // Renaming someone else to the built-in name would make a second administrator in the list.
     if ((addMode && isBuiltIn(code)) || (!isBuiltIn(code) && in.name.trimmed() == AdminName))
         return Outcome::refuse(QStringLiteral("该用户为系统内置帐户，不能添加，请重新输入。"), Field::Name);
+    // The login picks an operator by name: of two with the same name the second could never log in.
+    if (dm.exec(QStringLiteral("SELECT 1 FROM ZlUserInfo WHERE UserName = ? AND UserCode <> ?"),
+              { in.name.trimmed(), code })
+            .next())
+        return Outcome::refuse(QStringLiteral("系统已存在相同的用户名称“%1”，请重新输入。").arg(in.name.trimmed()),
+            Field::Name);
     return Outcome::success();
 }
 

@@ -1,5 +1,7 @@
 #include "money.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace {
@@ -27,8 +29,14 @@ Money Money::fromDouble(double value)
         return {};
     // The shortest decimal text of a double is the value the user typed or the
     // database stored; rounding that text avoids 1.005 turning into 1.00499...
+    // Fifteen digits hold four decimals up to 11 integer digits. Beyond, SQLite's
+    // REAL still tells every four-decimal value apart up to 2^39 (549,755,813,888):
+    // its shortest exact text gives the stored amount back.
+    const bool wide = std::fabs(value) >= 1e11;
     bool ok = false;
-    Money m = fromString(QString::number(value, 'g', 15), &ok);
+    Money m = fromString(wide ? QString::number(value, 'f', QLocale::FloatingPointShortest)
+                              : QString::number(value, 'g', 15),
+        &ok);
     if (ok)
         return m;
     return fromUnits(std::int64_t(std::llround(value * Scale)));

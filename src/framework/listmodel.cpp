@@ -63,6 +63,7 @@ void ListModel::run()
 {
     beginResetModel();
     m_rows.clear();
+    m_readError.clear();
     m_cursor = QSqlQuery(m_db);
     // SQLite hands rows over as they are read. A driver that holds the whole result
     // on the client anyway (PostgreSQL) gets a scrollable query: a forward-only one
@@ -101,16 +102,25 @@ void ListModel::fetch(int count)
             row << m_cursor.value(c);
         read << row;
     }
-    if (read.size() < count) {
-        // The last row is read: let the statement go.
+    // next() says false on a failed read as well as after the last row.
+    const QSqlError error = m_cursor.lastError();
+    const bool failed = error.type() != QSqlError::NoError;
+    if (read.size() < count || failed) {
+        // The last row is read, or no more can be: let the statement go.
         m_atEnd = true;
         m_cursor.finish();
     }
-    if (read.isEmpty())
-        return;
-    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + read.size() - 1));
-    m_rows += read;
-    endInsertRows();
+    if (!read.isEmpty()) {
+        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + read.size() - 1));
+        m_rows += read;
+        endInsertRows();
+    }
+    if (failed) {
+        m_readError = QStringLiteral("读取数据时出错，列表中只显示了前 %1 条记录：%2")
+                          .arg(m_rows.size())
+                          .arg(error.text().trimmed());
+        emit readFailed(m_readError);
+    }
 }
 
 int ListModel::rowCount(const QModelIndex &parent) const
@@ -149,6 +159,7 @@ void ListModel::close()
     m_rows.clear();
     m_cursor = QSqlQuery();
     m_atEnd = true;
+    m_readError.clear();
     endResetModel();
 }
 

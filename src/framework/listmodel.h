@@ -56,6 +56,9 @@ public:
     QVariant value(int row, const QString &field) const;
     // Fetches every remaining row (navigation to the last row needs them).
     void fetchAll();
+    // Why the last read of further rows failed, empty when none did. The list then
+    // holds only the rows read before and fetches no more: it is not complete.
+    const QString &readError() const { return m_readError; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -70,6 +73,8 @@ public:
 
 signals:
     void opened();
+    // Reading further rows failed (once per query); the message says why.
+    void readFailed(const QString &message);
 
 private:
     void run();
@@ -88,4 +93,5 @@ private:
     QList<QVariantList> m_rows;
     bool m_atEnd = true;
     bool m_open = false;
+    QString m_readError;
 };

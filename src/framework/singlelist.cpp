@@ -81,7 +81,10 @@ bool SingleList::storeName(Tdm &dm, const QString &name, const QString &sql, con
             ShowWarning(Duplicate);
             return false;
         }
+        // Its own savepoint, so a clash rolls back only this write inside a larger transaction.
+        Transaction t(dm.db(), dm.dialect());
         dm.exec(sql, values);
+        t.commit();
     } catch (const DbError &e) {
         if (e.isUniqueViolation())
             ShowWarning(Duplicate);

@@ -47,7 +47,7 @@ const Catalogue &warehouse()
     static const Catalogue c { QStringLiteral("ZlCKInfo"), QStringLiteral("ID"),
         { { QStringLiteral("CKName"), QStringLiteral("系统已存在相同的仓库名称，请重新录入一个。"), true } },
         { QStringLiteral("CKJH"), QStringLiteral("CKTH"), QStringLiteral("SXCH"), QStringLiteral("SXTH"),
-            QStringLiteral("SPRK"), QStringLiteral("SPCK"), QStringLiteral("KCPD") },
+            QStringLiteral("SPRK"), QStringLiteral("SPCK"), QStringLiteral("KCPD"), QStringLiteral("SXPOS") },
         QStringLiteral("CKid"), kWarehouseInUse };
     return c;
 }
@@ -93,15 +93,7 @@ const UniqueField *firstDuplicate(const Tdm &dm, const Catalogue &cat, const Val
 
 QVariantMap load(const Tdm &dm, const Catalogue &cat, const QVariant &key, const QStringList &fields)
 {
-    QSqlQuery q = dm.exec(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(fields.join(QStringLiteral(", ")), cat.table, cat.key),
-        { key });
-    QVariantMap row;
-    if (q.next()) {
-        for (int i = 0; i < fields.size(); ++i)
-            row.insert(fields.at(i), q.value(i));
-    }
-    return row;
+    return Records::load(dm, cat.table, cat.key, key, fields);
 }
 
 QVariant insert(const Tdm &dm, const Catalogue &cat, const Values &values)
@@ -114,11 +106,16 @@ QVariant insert(const Tdm &dm, const Catalogue &cat, const Values &values)
         args << value;
     }
     try {
+        // Its own savepoint: a clash must not spoil a larger transaction this is part of.
+        Transaction t(dm.db(), dm.dialect());
         QSqlQuery q = dm.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                                   .arg(cat.table, fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
                                       cat.key),
             args);
-        return q.next() ? q.value(0) : QVariant();
+        const QVariant key = q.next() ? q.value(0) : QVariant();
+        q.finish();
+        t.commit();
+        return key;
     } catch (const DbError &e) {
         if (!e.isUniqueViolation())
             throw;
@@ -128,16 +125,10 @@ QVariant insert(const Tdm &dm, const Catalogue &cat, const Values &values)
 
 void update(const Tdm &dm, const Catalogue &cat, const QVariant &key, const Values &values)
 {
-    QStringList sets;
-    QVariantList args;
-    for (const auto &[field, value] : values) {
-        sets << QStringLiteral("%1 = ?").arg(field);
-        args << value;
-    }
-    args << key;
     try {
-        dm.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(cat.table, sets.join(QStringLiteral(", ")), cat.key),
-            args);
+        Transaction t(dm.db(), dm.dialect());
+        Records::update(dm, cat.table, cat.key, key, values);
+        t.commit();
     } catch (const DbError &e) {
         if (!e.isUniqueViolation())
             throw;
@@ -148,15 +139,18 @@ void update(const Tdm &dm, const Catalogue &cat, const QVariant &key, const Valu
 QString inUse(const Tdm &dm, const Catalogue &cat, const QVariant &key)
 {
     for (const QString &table : cat.referencedBy) {
-        if (dm.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, cat.referenceField), { key })
-                .next())
+        if (Records::referenced(dm, table, cat.referenceField, key))
             return cat.inUseMessage;
     }
     if (&cat == &warehouse()) {
         // Transfers and stock that is still there point at the warehouse too; deleting
         // it would leave them naming a warehouse that no longer exists.
-        if (dm.exec(QStringLiteral("SELECT 1 FROM CKDB WHERE OutCK = ? OR InCK = ? LIMIT 1"), { key, key }).next()
-            || dm.exec(QStringLiteral("SELECT 1 FROM StockInfo WHERE StockID = ? AND SpCount <> 0 LIMIT 1"), { key })
+        if (Records::referenced(dm, QStringLiteral("CKDB"), QStringLiteral("OutCK"), key)
+            || Records::referenced(dm, QStringLiteral("CKDB"), QStringLiteral("InCK"), key)
+            || dm.exec(QStringLiteral("SELECT 1 FROM StockInfo WHERE StockID = ? AND %1 <> 0")
+                               .arg(dm.dialect().money(QStringLiteral("SpCount")))
+                           + dm.dialect().top(1),
+                    { key })
                    .next())
             return cat.inUseMessage;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lterror.h"
+#include "records.h"
 
 #include <QList>
 #include <QPair>
@@ -50,7 +51,7 @@ const Catalogue &warehouse();
 const Catalogue &feeClass();
 const Catalogue &bank();
 
-using Values = QList<QPair<QString, QVariant>>;
+using Values = Records::Values;
 
 // The first unique field of `values` that another record already holds (the record
 // `exceptKey` itself does not count; invalid in new mode); nullptr when none clashes.
@@ -62,6 +63,7 @@ QVariantMap load(const Tdm &dm, const Catalogue &cat, const QVariant &key, const
 
 // Stores a new record and returns its key; an edit of the record `key`. A unique-key
 // violation throws DuplicateError with the field's message; other failures DbError.
+// Inside a larger transaction a refused write leaves the rest of it intact.
 QVariant insert(const Tdm &dm, const Catalogue &cat, const Values &values);
 void update(const Tdm &dm, const Catalogue &cat, const QVariant &key, const Values &values);
 

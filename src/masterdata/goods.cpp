@@ -4,6 +4,7 @@
 #include "tdm.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 namespace Goods {
@@ -14,10 +15,20 @@ const QString kNone = QStringLiteral("无");
 const QString kStyleColorSize = QStringLiteral("款号款式+颜色+尺码");
 const QString kStyleSizeColor = QStringLiteral("款号款式+尺码+颜色");
 
-// Every document line table that names variants; a hit refuses a delete.
-const QStringList kLineTables { QStringLiteral("CKJH_2"), QStringLiteral("CKTH_2"), QStringLiteral("SXCH_2"),
-    QStringLiteral("SXTH_2"), QStringLiteral("SPRK_2"), QStringLiteral("SPCK_2"), QStringLiteral("KCPD_2"),
-    QStringLiteral("CKDB_2"), QStringLiteral("SXPOS_2") };
+// Every document line table that names variants, with the name of its document;
+// a hit refuses a delete.
+struct Place
+{
+    QString table;
+    QString name;
+};
+const QList<Place> kLinePlaces { { QStringLiteral("CKJH_2"), QStringLiteral("采购进货单") },
+    { QStringLiteral("CKTH_2"), QStringLiteral("采购退货单") }, { QStringLiteral("SXCH_2"), QStringLiteral("销售出货单") },
+    { QStringLiteral("SXTH_2"), QStringLiteral("销售退货单") }, { QStringLiteral("SPRK_2"), QStringLiteral("商品入库单") },
+    { QStringLiteral("SPCK_2"), QStringLiteral("商品出库单") }, { QStringLiteral("KCPD_2"), QStringLiteral("库存盘点单") },
+    { QStringLiteral("CKDB_2"), QStringLiteral("调拨单") }, { QStringLiteral("SXPOS_2"), QStringLiteral("前台小票") } };
+// Stock rows carry the variant's colour and size as well; they keep it from being re-keyed.
+const Place kStockPlace { QStringLiteral("StockInfo"), QStringLiteral("库存记录") };
 
 QString pairKey(const QString &color, const QString &size)
 {
@@ -48,14 +59,64 @@ void insertVariant(const Tdm &dm, const QString &code, const VariantRow &r, int 
             number(r.low), r.colorCode.trimmed(), r.sizeCode.trimmed() });
 }
 
-bool usedIn(const Tdm &dm, const QString &where, const QVariantList &values)
+// The first place of `places` whose rows match `where`, or empty.
+QString usedIn(const Tdm &dm, const QList<Place> &places, const QString &where, const QVariantList &values)
 {
-    for (const QString &table : kLineTables) {
-        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, where) + dm.dialect().top(1);
+    for (const Place &p : places) {
+        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(p.table, where) + dm.dialect().top(1);
         if (dm.scalar(sql, values).isValid())
-            return true;
+            return p.name;
     }
-    return false;
+    return {};
+}
+
+QString variantName(const QString &code, const QString &color, const QString &size)
+{
+    return QStringLiteral("款号“%1”颜色“%2”尺码“%3”").arg(code.trimmed(), color.trimmed(), size.trimmed());
+}
+
+// A stored or about-to-be-stored variant of the style being saved.
+struct Planned
+{
+    int row = -1; // in the grid; -1: a stored variant no row rewrites
+    QString color, size, barcode;
+};
+
+// A barcode scanned at the till must find one variant: no two variants of the style
+// being saved and no variant of another style may share a non-empty barcode.
+void checkBarcodes(const Tdm &dm, const QString &code, const QList<Planned> &variants)
+{
+    QHash<QString, const Planned *> seen;
+    for (const Planned &v : variants) {
+        const QString barcode = v.barcode.trimmed();
+        if (barcode.isEmpty())
+            continue;
+        if (const Planned *other = seen.value(barcode)) {
+            // Reported on the row being saved; two stored variants no row rewrites are old data.
+            const Planned &onRow = v.row >= 0 ? v : *other;
+            const Planned &holder = v.row >= 0 ? *other : v;
+            if (onRow.row >= 0)
+                throw LtError(QStringLiteral("第%1行的条码“%2”已被%3使用，条码不能重复，请修改。")
+                                  .arg(onRow.row + 1)
+                                  .arg(barcode, variantName(code, holder.color, holder.size)));
+            continue;
+        }
+        seen.insert(barcode, &v);
+    }
+    for (const Planned &v : variants) {
+        const QString barcode = v.barcode.trimmed();
+        if (barcode.isEmpty() || v.row < 0)
+            continue;
+        QSqlQuery q = dm.exec(QStringLiteral("SELECT SpCode, SpColor, SpSize FROM ZlSpInfo_2 WHERE SpSn = ? AND SpCode <> ?")
+                + dm.dialect().top(1),
+            { barcode, code });
+        if (q.next()) {
+            throw LtError(QStringLiteral("第%1行的条码“%2”已被%3使用，条码不能重复，请修改。")
+                              .arg(v.row + 1)
+                              .arg(barcode,
+                                  variantName(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())));
+        }
+    }
 }
 
 } // namespace
@@ -225,9 +286,17 @@ QList<VariantRow> variants(const Tdm &dm, const QString &code)
 
 void insert(Tdm &dm, const Style &style, const QList<VariantRow> &rows, const QDateTime &now)
 {
+    const QString code = style.code.trimmed();
     Transaction t(dm.db(), dm.dialect());
+    QList<Planned> planned;
+    for (int i = 0; i < rows.size(); ++i) {
+        const VariantRow &r = rows.at(i);
+        if (r.isComplete())
+            planned.append({ i, r.color, r.size, r.barcode });
+    }
+    checkBarcodes(dm, code, planned);
     QVariantList values = styleValues(style, now);
-    values << style.code.trimmed() << Sql::bindable(now);
+    values << code << Sql::bindable(now);
     dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (%1, LastModDate, OperMan, SpCode, InputDate, SpKg, SpSN) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '')")
                 .arg(kStyleFields),
@@ -235,7 +304,7 @@ void insert(Tdm &dm, const Style &style, const QList<VariantRow> &rows, const QD
     int sh = 0;
     for (const VariantRow &r : rows) {
         if (r.isComplete())
-            insertVariant(dm, style.code.trimmed(), r, ++sh);
+            insertVariant(dm, code, r, ++sh);
     }
     t.commit();
 }
@@ -248,17 +317,22 @@ void update(Tdm &dm, const Style &style, const QList<VariantRow> &rows, const QD
     values << code;
     QString assignments = kStyleFields + QStringLiteral(", LastModDate, OperMan");
     assignments.replace(QStringLiteral(","), QStringLiteral(" = ?,"));
-    dm.exec(QStringLiteral("UPDATE ZlSpInfo SET %1 = ? WHERE SpCode = ?").arg(assignments), values);
+    try {
+        // Deleted by another station meanwhile: its variants must not come back without it.
+        Sql::execAffecting(dm.db(), QStringLiteral("UPDATE ZlSpInfo SET %1 = ? WHERE SpCode = ?").arg(assignments), values);
+    } catch (const RowCountError &) {
+        throw LtError(QStringLiteral("该商品资料已被其他用户删除，不能保存。"));
+    }
 
-    // What is stored now: SH by colour and size, and the highest SH.
+    // What is stored now: the variants by SH, SH by colour and size, and the highest SH.
+    QMap<int, Planned> storedBySh;
     QHash<QString, int> stored;
-    QSet<int> storedSh;
     int maxSh = 0;
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT SH, SpColor, SpSize FROM ZlSpInfo_2 WHERE SpCode = ?"), { code });
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT SH, SpColor, SpSize, SpSn FROM ZlSpInfo_2 WHERE SpCode = ?"), { code });
     while (q.next()) {
         const int sh = q.value(0).toInt();
+        storedBySh.insert(sh, { -1, q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), q.value(3).toString() });
         stored.insert(pairKey(q.value(1).toString(), q.value(2).toString()), sh);
-        storedSh.insert(sh);
         maxSh = std::max(maxSh, sh);
     }
     // Where each complete row goes: back to the variant it was loaded from; a new row
@@ -266,14 +340,21 @@ void update(Tdm &dm, const Style &style, const QList<VariantRow> &rows, const QD
     // variant over instead of duplicating it; otherwise the next free SH.
     QSet<int> claimed;
     for (const VariantRow &r : rows) {
-        if (r.isComplete() && r.sh > 0 && storedSh.contains(r.sh))
+        if (r.isComplete() && r.sh > 0 && storedBySh.contains(r.sh))
             claimed.insert(r.sh);
     }
-    QList<QPair<int, VariantRow>> writes;
-    for (const VariantRow &r : rows) {
+    struct Write
+    {
+        int sh;
+        int row;
+        VariantRow r;
+    };
+    QList<Write> writes;
+    for (int i = 0; i < rows.size(); ++i) {
+        const VariantRow &r = rows.at(i);
         if (!r.isComplete())
             continue;
-        int sh = r.sh > 0 && storedSh.contains(r.sh) ? r.sh : 0;
+        int sh = r.sh > 0 && storedBySh.contains(r.sh) ? r.sh : 0;
         if (sh == 0) {
             const int cleared = stored.value(pairKey(r.color, r.size), 0);
             if (cleared > 0 && !claimed.contains(cleared)) {
@@ -281,29 +362,55 @@ void update(Tdm &dm, const Style &style, const QList<VariantRow> &rows, const QD
                 claimed.insert(cleared);
             }
         }
-        writes.append({ sh > 0 ? sh : ++maxSh, r });
+        writes.append({ sh > 0 ? sh : ++maxSh, i, r });
     }
+
+    // The variants as they will be stored.
+    QMap<int, Planned> planned = storedBySh;
+    for (const Write &w : writes)
+        planned.insert(w.sh, { w.row, w.r.color.trimmed(), w.r.size.trimmed(), w.r.barcode });
+    QSet<QString> keptKeys;
+    for (const Planned &p : std::as_const(planned))
+        keptKeys.insert(pairKey(p.color, p.size));
+    // Documents, till receipts and stock name a variant by its colour and size: a used
+    // variant whose colour or size would vanish keeps them.
+    for (const Write &w : writes) {
+        const auto old = storedBySh.constFind(w.sh);
+        if (old == storedBySh.constEnd() || keptKeys.contains(pairKey(old->color, old->size)))
+            continue;
+        QList<Place> places = kLinePlaces;
+        places << kStockPlace;
+        const QString place = usedIn(dm, places, QStringLiteral("SpCode = ? AND SpColor = ? AND SpSize = ?"),
+            { code, old->color, old->size });
+        if (!place.isEmpty())
+            throw LtError(QStringLiteral("第%1行的颜色尺码“%2/%3”已被%4使用，不能修改。")
+                              .arg(w.row + 1)
+                              .arg(old->color, old->size, place));
+    }
+    checkBarcodes(dm, code, planned.values());
+
     // Rewritten as a whole, so rows that swapped colours or sizes never meet their
     // old selves on the key midway.
-    for (const auto &[sh, r] : writes) {
-        if (storedSh.contains(sh))
-            dm.exec(QStringLiteral("DELETE FROM ZlSpInfo_2 WHERE SpCode = ? AND SH = ?"), { code, sh });
+    for (const Write &w : writes) {
+        if (storedBySh.contains(w.sh))
+            dm.exec(QStringLiteral("DELETE FROM ZlSpInfo_2 WHERE SpCode = ? AND SH = ?"), { code, w.sh });
     }
-    for (const auto &[sh, r] : writes)
-        insertVariant(dm, code, r, sh);
+    for (const Write &w : writes)
+        insertVariant(dm, code, w.r, w.sh);
     t.commit();
 }
 
 QString styleInUse(const Tdm &dm, const QString &code)
 {
-    if (usedIn(dm, QStringLiteral("SpCode = ?"), { code }))
+    if (!usedIn(dm, kLinePlaces, QStringLiteral("SpCode = ?"), { code }).isEmpty())
         return QStringLiteral("该款号已有其它颜色尺码的商品在出入库单据中使用，请在下面表格中右键删除具体颜色尺码的商品。");
     return {};
 }
 
 QString variantInUse(const Tdm &dm, const QString &code, const QString &color, const QString &size)
 {
-    if (usedIn(dm, QStringLiteral("SpCode = ? AND SpColor = ? AND SpSize = ?"), { code, color, size }))
+    if (!usedIn(dm, kLinePlaces, QStringLiteral("SpCode = ? AND SpColor = ? AND SpSize = ?"), { code, color, size })
+             .isEmpty())
         return QStringLiteral("该颜色尺码的商品已经在出入库单据中使用，不能删除。");
     return {};
 }

@@ -71,13 +71,18 @@ struct Style
 Style load(const Tdm &dm, const QString &code);
 QList<VariantRow> variants(const Tdm &dm, const QString &code);
 
-// A new style with the complete rows, numbered 1, 2, … in grid order. Throws DbError;
-// nothing is stored then.
+// A new style with the complete rows, numbered 1, 2, … in grid order. A non-empty
+// barcode that another variant (of this style or another) holds throws LtError naming
+// that variant; other failures DbError. Nothing is stored then. Inside a larger
+// transaction it is part of it.
 void insert(Tdm &dm, const Style &style, const QList<VariantRow> &rows, const QDateTime &now);
 // An edited style: each complete row goes back to the variant it was loaded from
 // (by its SH), or takes over the stored variant of the same colour and size whose
 // row was cleared, or becomes a new variant with the next free SH. Variants of
-// cleared rows stay. Rows may swap colours or sizes. One transaction.
+// cleared rows stay. Rows may swap colours or sizes. One transaction (part of a larger
+// one when there is). Refused with LtError, storing nothing: a style deleted meanwhile;
+// a colour or size change that takes away a colour and size documents, till receipts
+// or stock rows name; a barcode another variant holds.
 void update(Tdm &dm, const Style &style, const QList<VariantRow> &rows, const QDateTime &now);
 
 // Why the style or variant may not be deleted, or empty when no document line uses it.

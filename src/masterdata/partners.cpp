@@ -3,6 +3,7 @@
 #include "appsettings.h"
 #include "condition.h"
 #include "inifile.h"
+#include "records.h"
 #include "tdm.h"
 
 namespace Partners {
@@ -93,7 +94,10 @@ QString insert(Tdm &dm, const PartnerTable &t, const Values &values, bool automa
     if (automatic)
         return dm.saveWithNewCode(CodeRule { CodeRule::Auto, t.table, t.codeField, t.prefix }, write);
     try {
+        // Its own savepoint: a taken code must not spoil a larger transaction this is part of.
+        Transaction tr(dm.db(), dm.dialect());
         write(code);
+        tr.commit();
     } catch (const DbError &e) {
         if (e.isUniqueViolation())
             throw DuplicateError(t.duplicateCode);
@@ -104,31 +108,12 @@ QString insert(Tdm &dm, const PartnerTable &t, const Values &values, bool automa
 
 void update(const Tdm &dm, const PartnerTable &t, const QString &code, const Values &values)
 {
-    QStringList sets;
-    QVariantList args;
-    for (const auto &[field, value] : values) {
-        sets << QStringLiteral("%1 = ?").arg(Condition::checkedColumn(field));
-        args << value;
-    }
-    args << code;
-    dm.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(t.table, sets.join(QStringLiteral(", ")), t.codeField),
-        args);
+    Records::update(dm, t.table, t.codeField, code, values);
 }
 
 QVariantMap load(const Tdm &dm, const PartnerTable &t, const QString &code, const QStringList &fields)
 {
-    QStringList checked;
-    for (const QString &f : fields)
-        checked << Condition::checkedColumn(f);
-    QSqlQuery q = dm.exec(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(checked.join(QStringLiteral(", ")), t.table, t.codeField),
-        { code });
-    QVariantMap row;
-    if (q.next()) {
-        for (int i = 0; i < fields.size(); ++i)
-            row.insert(fields.at(i), q.value(i));
-    }
-    return row;
+    return Records::load(dm, t.table, t.codeField, code, fields);
 }
 
 QString inUse(const Tdm &dm, const PartnerTable &t, const QString &code)
@@ -143,7 +128,7 @@ QString inUse(const Tdm &dm, const PartnerTable &t, const QString &code)
             return {};
     }
     for (const PartnerReference &r : t.references) {
-        if (dm.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(r.table, r.column), { key }).next())
+        if (Records::referenced(dm, r.table, r.column, key))
             return r.message;
     }
     return {};

@@ -50,6 +50,7 @@ using Values = Catalogues::Values;
 // Stores a new record under `code`, or with `automatic` under a number taken inside the
 // save, so that two stations saving at once never get the same one. Returns the code
 // stored. A code typed by hand that exists throws DuplicateError; other failures DbError.
+// Inside a larger transaction it is part of it, and a refused code leaves the rest intact.
 QString insert(Tdm &dm, const PartnerTable &t, const Values &values, bool automatic, const QString &code = {});
 void update(const Tdm &dm, const PartnerTable &t, const QString &code, const Values &values);
 // The fields of the record `code`, by name; empty when it is gone.

@@ -32,27 +32,27 @@ Money money(const QVariant &v)
     return Money::fromVariant(v);
 }
 
+// Amounts left empty count as 0: a bill whose settled amount was never written is
+// still open.
+const QString Billed = QStringLiteral("COALESCE(BillMoney, 0)");
+const QString Discount = QStringLiteral("COALESCE(NotGetMoney, 0)");
+const QString Settled = QStringLiteral("COALESCE(GetedMoney, 0)");
+
 // One branch of the bill union: the header table's columns under the picker's captions.
 QString billBranch(const QString &table, const QString &man, const QString &note, bool negated)
 {
-    if (negated) {
-        return QStringLiteral("BillCode AS 单据编号,dDate AS 业务日期,UnitCode AS 往来单位简码,TheUnit AS 往来单位,")
-            + man + QStringLiteral(" AS 经手人,")
-            + QStringLiteral("0-BillMoney AS 单据金额,0-NotGetMoney AS 优惠金额,0-(BillMoney-NotGetMoney) AS 应收应付,"
-                             "0-GetedMoney AS 已结金额,0-(BillMoney-NotGetMoney-GetedMoney) AS 未结金额,")
-            + note + QStringLiteral(" AS 备注 FROM ") + table;
-    }
-    return QStringLiteral("BillCode AS 单据编号,dDate AS 业务日期,UnitCode AS 往来单位简码,TheUnit AS 往来单位,") + man
-        + QStringLiteral(" AS 经手人,")
-        + QStringLiteral("BillMoney AS 单据金额,NotGetMoney AS 优惠金额,(BillMoney-NotGetMoney) AS 应收应付,"
-                         "GetedMoney AS 已结金额,(BillMoney-NotGetMoney-GetedMoney) AS 未结金额,")
-        + note + QStringLiteral(" AS 备注 FROM ") + table;
+    const QString sign = negated ? QStringLiteral("0-") : QString();
+    return QStringLiteral("BillCode AS 单据编号,dDate AS 业务日期,UnitCode AS 往来单位简码,TheUnit AS 往来单位,%1 AS 经手人,"
+                          "%2%3 AS 单据金额,%2%4 AS 优惠金额,%2(%3-%4) AS 应收应付,%2%5 AS 已结金额,"
+                          "%2(%3-%4-%5) AS 未结金额,%6 AS 备注 FROM %7")
+        .arg(man, sign, Billed, Discount, Settled, note, table);
 }
 
 const QString InitBranch = QStringLiteral(
     "BillCode AS 单据编号,dDate AS 业务日期,UnitCode AS 往来单位简码,TheUnit AS 往来单位,InMan AS 经手人,"
-    "BillMoney AS 单据金额,0 AS 优惠金额,BillMoney AS 应收应付,GetedMoney AS 已结金额,"
-    "(BillMoney-GetedMoney) AS 未结金额,InNote AS 备注 FROM ZlInitMoney");
+    "%1 AS 单据金额,0 AS 优惠金额,%1 AS 应收应付,%2 AS 已结金额,"
+    "(%1-%2) AS 未结金额,InNote AS 备注 FROM ZlInitMoney")
+                                   .arg(Billed, Settled);
 
 } // namespace
 
@@ -229,14 +229,7 @@ QList<GoodsRow> findGoods(Tdm &dm, const QString &text, GoodsLookup mode)
     const ListQuery lookup = goodsLookup(dm.dialect(), text, mode);
     QStringList fields = goodsRowFields();
     const QString sql = ListSql::rows(lookup, fields) + QStringLiteral(" ORDER BY lq.SpCode, lq.SH");
-    QSqlQuery q(dm.db());
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError(), false);
-    for (const QVariant &v : lookup.values())
-        q.addBindValue(Sql::bindable(v));
-    if (!q.exec())
-        throw DbError(q.lastError(), false);
+    QSqlQuery q = dm.exec(sql, lookup.values());
     QList<GoodsRow> out;
     while (q.next())
         out << goodsRowOf([&](const QString &field) { return q.value(int(fields.indexOf(field))); });
@@ -284,10 +277,9 @@ OpenBillQuery openBillsQuery(const Dialect &dialect, const QString &fType, const
             c.dateRange(dialect, QStringLiteral("dDate"), days->first, days->second);
         return c;
     };
-    const Condition document = filter(dialect.money(QStringLiteral("BillMoney-NotGetMoney")) + QStringLiteral(" <> ")
-        + dialect.money(QStringLiteral("GetedMoney")));
-    Condition opening = filter(dialect.money(QStringLiteral("BillMoney")) + QStringLiteral(" <> ")
-        + dialect.money(QStringLiteral("GetedMoney")));
+    const Condition document
+        = filter(dialect.money(Billed + QLatin1Char('-') + Discount) + QStringLiteral(" <> ") + dialect.money(Settled));
+    Condition opening = filter(dialect.money(Billed) + QStringLiteral(" <> ") + dialect.money(Settled));
     opening.equals(QStringLiteral("BillType"), initType);
 
     OpenBillQuery out;
@@ -309,14 +301,7 @@ QList<OpenBill> openBills(
     QList<OpenBill> out;
     if (query.sql.isEmpty())
         return out;
-    QSqlQuery q(dm.db());
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(query.sql))
-        throw DbError(q.lastError(), false);
-    for (const QVariant &v : query.values)
-        q.addBindValue(Sql::bindable(v));
-    if (!q.exec())
-        throw DbError(q.lastError(), false);
+    QSqlQuery q = dm.exec(query.sql, query.values);
     while (q.next()) {
         OpenBill b;
         b.billCode = q.value(0).toString();

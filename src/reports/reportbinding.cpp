@@ -7,28 +7,11 @@
 #include "sql.h"
 #include "tdm.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 namespace {
 
 const QString SerialColumn = QStringLiteral("序号");
-
-// Numbers keep their exactness on PostgreSQL; SQLite hands its doubles over as they are.
-QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(db.driverName() == QLatin1String("QPSQL") ? QSql::HighPrecision
-                                                                              : QSql::LowPrecisionDouble);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError(), false);
-    for (const QVariant &v : values)
-        q.addBindValue(Sql::bindable(v));
-    if (!q.exec())
-        throw DbError(q.lastError(), false);
-    return q;
-}
 
 void addComputedMoney(ReportDataset &header)
 {
@@ -110,14 +93,14 @@ ReportData bindBill(const QSqlDatabase &db, TBillType kind, const QString &billC
         return data;
     }
     // Table names come from the kinds table only.
-    QSqlQuery header = run(db, QStringLiteral("SELECT * FROM %1 WHERE BillCode=?").arg(k.headerTable), {code});
+    QSqlQuery header = Sql::exec(db, QStringLiteral("SELECT * FROM %1 WHERE BillCode=?").arg(k.headerTable), {code});
     data.main = ReportDataset::fromQuery(MainName, header);
     addComputedMoney(data.main);
 
     QString lines = lineQuery(k.linesTable);
     if (lines.isEmpty()) // the POS receipt takes the lines as stored
         lines = QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ").arg(k.linesTable);
-    QSqlQuery detail = run(db, lines, {code});
+    QSqlQuery detail = Sql::exec(db, lines, {code});
     data.detail = ReportDataset::fromQuery(DetailName, detail);
     data.detail.sortByNumber(SerialColumn);
     if (kind == btSXCH)

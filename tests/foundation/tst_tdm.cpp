@@ -1,6 +1,7 @@
 #include "funmodulecatalog.h"
 #include "gridlayout.h"
 #include "lterror.h"
+#include "money.h"
 #include "recordingdialogs.h"
 #include "testdb.h"
 
@@ -29,6 +30,8 @@ private slots:
     void saveWithNewCodeInsideLargerSave();
     void writesThatMustChangeOneRow();
     void twoStationsNumberAtOnce();
+    void moneyRoundTrips_data();
+    void moneyRoundTrips();
     void lookups();
     void stockWarning();
     void menuRights();
@@ -274,6 +277,40 @@ void TstTdm::twoStationsNumberAtOnce()
     QCOMPARE(int(all.size()), 50);
     QCOMPARE(m_set->dm().scalar("SELECT COUNT(*) FROM CKJH").toInt(), 50);
     QCOMPARE(m_set->dm().scalar("SELECT COUNT(*) FROM CKJH_2").toInt(), 50);
+}
+
+void TstTdm::moneyRoundTrips_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("11 integer digits") << "12345678901.2345";
+    QTest::newRow("negative") << "-12345678901.2345";
+    QTest::newRow("12 integer digits") << "123456789012.3456";
+    QTest::newRow("last decimal set") << "99999999999.9999";
+    QTest::newRow("largest exact on every backend") << "549755813887.9999";
+    QTest::newRow("smallest step") << "0.0001";
+    QTest::newRow("whole") << "100000000000";
+}
+
+void TstTdm::moneyRoundTrips()
+{
+    QFETCH(QString, amount);
+    Tdm &dm = m_set->dm();
+    bool ok = false;
+    const Money m = Money::fromString(amount, &ok);
+    QVERIFY(ok);
+    // Bound as Money and as its text, read back as stored and through a sum.
+    dm.exec("INSERT INTO ZlBank (BankName, BankMoney, BankInitMoney) VALUES ('a', ?, ?)", { QVariant::fromValue(m), m.toSql() });
+    QSqlQuery q = dm.exec("SELECT BankMoney, BankInitMoney, SUM(BankMoney) FROM ZlBank GROUP BY BankMoney, BankInitMoney");
+    QVERIFY(q.next());
+    QCOMPARE(Money::fromVariant(q.value(0)).toString(), amount);
+    QCOMPARE(Money::fromVariant(q.value(1)).toString(), amount);
+    QCOMPARE(Money::fromVariant(q.value(2)).toString(), amount);
+    // Found again by an equality on the stored value.
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM ZlBank WHERE " + dm.dialect().money("BankMoney") + " = "
+                 + dm.dialect().money("?"),
+                 { m.toSql() })
+                 .toInt(),
+        1);
 }
 
 void TstTdm::lookups()

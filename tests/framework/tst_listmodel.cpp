@@ -6,6 +6,7 @@
 #include "xlsxreader.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +38,7 @@ private slots:
 
     void fetchesEveryRow();
     void readsInChunks();
+    void failedChunkIsReported();
     void sumsOverWholeFilter();
     void sumsOfNothing();
     void sortingRequeries();
@@ -407,6 +409,35 @@ void TstListModel::readsInChunks()
     model.fetchAll();
     QCOMPARE(model.rowCount(), 1000);
     QVERIFY(!model.canFetchMore());
+}
+
+void TstListModel::failedChunkIsReported()
+{
+    if (TestDb::currentBackend() != DbKind::Sqlite)
+        QSKIP("PostgreSQL hands the whole result over when the query runs: a later chunk cannot fail");
+    // Reading the 121st row fails (an integer overflow the database finds only then).
+    ListQuery q;
+    q.select = QStringLiteral("SELECT CusCode, CASE WHEN rowid > 120 THEN abs(-9223372036854775807 - 1) ELSE CusName END "
+                              "AS CusName, YsMoney, YfMoney, 0 AS Balance, InputDate, CusType FROM ZlCustom");
+    ListModel model;
+    model.setColumns(customerColumns());
+    QSignalSpy failed(&model, &ListModel::readFailed);
+    model.open(m_set->dm().db(), q);
+    QCOMPARE(model.rowCount(), ListModel::FirstChunk);
+    QVERIFY(model.readError().isEmpty());
+    model.fetchAll();
+    // The rows before the failure stay; the list does not pass for complete.
+    QCOMPARE(model.rowCount(), 120);
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(failed.at(0).at(0).toString().startsWith(QStringLiteral("读取数据时出错，列表中只显示了前 120 条记录：")));
+    QCOMPARE(model.readError(), failed.at(0).at(0).toString());
+    QVERIFY(!model.canFetchMore());
+    // Opened again, the error is gone until it happens again.
+    model.open(m_set->dm().db(), customers());
+    QVERIFY(model.readError().isEmpty());
+    model.fetchAll();
+    QCOMPARE(model.rowCount(), 1000);
+    QCOMPARE(failed.count(), 1);
 }
 
 void TstListModel::sumsOverWholeFilter()

@@ -504,7 +504,7 @@ void TstCatalogues::warehouseDelete_data()
     QTest::addColumn<bool>("deleted");
     const QString inUse = QStringLiteral("该仓库已经开始在使用，不能删除，如不使用请修改为停用状态。");
     QTest::newRow("unused") << QString() << QVariantList {} << true;
-    for (const char *t : { "CKJH", "CKTH", "SXCH", "SXTH", "SPRK", "SPCK", "KCPD" })
+    for (const char *t : { "CKJH", "CKTH", "SXCH", "SXTH", "SPRK", "SPCK", "KCPD", "SXPOS" })
         QTest::newRow(t) << QStringLiteral("INSERT INTO %1 (BillCode, CKid) VALUES ('B1', :id)").arg(t) << QVariantList {}
                          << false;
     QTest::newRow("transfer out") << "INSERT INTO CKDB (BillCode, OutCK, InCK) VALUES ('D1', :id, 0)" << QVariantList {}

@@ -1,5 +1,6 @@
 #include "appsettings.h"
 #include "goods.h"
+#include "goodsrows.h"
 #include "listmodel.h"
 #include "listquery.h"
 #include "ltgrid.h"
@@ -21,24 +22,11 @@
 #include <QTreeWidget>
 
 using Goods::VariantRow;
+using GoodsTest::row;
 
 using PageTest::clickSave;
 using PageTest::column;
 using PageTest::selectRow;
-
-namespace {
-
-VariantRow row(const QString &color, const QString &colorCode, const QString &size, const QString &sizeCode)
-{
-    VariantRow r;
-    r.color = color;
-    r.colorCode = colorCode;
-    r.size = size;
-    r.sizeCode = sizeCode;
-    return r;
-}
-
-} // namespace
 
 // Goods styles, their variants and the goods list, on both backends.
 class TstGoods : public QObject

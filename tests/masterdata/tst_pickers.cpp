@@ -447,6 +447,17 @@ void TstPickers::openBills()
         = Pickers::openBillsQuery(dm().dialect(), QStringLiteral("OUT"), QStringLiteral("P01"));
     for (const QString &alias : Pickers::openBillColumns())
         QVERIFY2(q.sql.contains(QStringLiteral(" AS ") + alias), qPrintable(alias));
+
+    // Empty amounts count as 0: nothing settled yet, so the whole bill is open.
+    dm().exec("UPDATE SXCH SET GetedMoney = NULL, NotGetMoney = NULL WHERE BillCode = 'SX-open'");
+    dm().exec("UPDATE ZlInitMoney SET GetedMoney = NULL WHERE BillCode = 'YS-open'");
+    const auto unsettled = listed(QStringLiteral("OUT"));
+    QCOMPARE(unsettled.keys(), out.keys());
+    QCOMPARE(unsettled["SX-open"].geted, Money(0));
+    QCOMPARE(unsettled["SX-open"].notGetMoney, Money(0));
+    QCOMPARE(unsettled["SX-open"].due, Money(100));
+    QCOMPARE(unsettled["SX-open"].open, Money(100));
+    QCOMPARE(unsettled["YS-open"].open, Money(200));
 }
 
 void TstPickers::listPickerTreeAndSearch()

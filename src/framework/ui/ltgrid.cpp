@@ -114,6 +114,9 @@ LtGrid::LtGrid(QWidget *parent)
     m_view->setObjectName(QStringLiteral("view"));
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setModel(m_model);
+    // Shown after the view's own fetch is over, never from inside it.
+    connect(m_model, &ListModel::readFailed, this, [](const QString &message) { ShowError(message); },
+        Qt::QueuedConnection);
     m_view->setItemDelegate(new ShadedRows(m_view));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
