@@ -206,6 +206,7 @@ void TstRecordInputs::editorsKeepStoredPrecision()
     TfrmEditSp goods(dm());
     whenModal<TfrmEditSp>([&](TfrmEditSp *e) {
         QCOMPARE(e->edtPrices->text(), QStringLiteral("99.999"));
+        screenshot(e, "goods-editor-stored");
         QCOMPARE(e->rows().at(0).hi, QStringLiteral("12.25"));
         clickSave(e);
         QCOMPARE(m_dialogs->lastText(), QStringLiteral("保存成功，即将关闭该窗口。"));
@@ -223,6 +224,7 @@ void TstRecordInputs::editorsKeepStoredPrecision()
     TfrmEditBank account(dm());
     whenModal<TfrmEditBank>([&](TfrmEditBank *e) {
         QCOMPARE(e->edtInitMoney->text(), QStringLiteral("12345678901.2345"));
+        screenshot(e, "bank-editor-stored");
         clickSave(e);
         QCOMPARE(m_dialogs->lastText(), QStringLiteral("保存成功，即将关闭该窗口。"));
     });
@@ -319,6 +321,7 @@ void TstRecordInputs::pickerBoxesOpenFromTheKeyboard()
             QTest::keyClick(e->edtClass, key);
             QVERIFY2(opened, qPrintable(QString::number(key, 16)));
         }
+        screenshot(e, "partner-editor");
         QTest::keyClick(e->edtClass, Qt::Key_A);
         QCOMPARE(QApplication::activeModalWidget(), e);
         QVERIFY(e->edtClass->text().isEmpty());
