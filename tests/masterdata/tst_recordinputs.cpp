@@ -1,10 +1,12 @@
 #include "appsettings.h"
 #include "catalogues.h"
+#include "classtree.h"
 #include "goods.h"
 #include "numberedit.h"
 #include "pagetesthelpers.h"
 #include "pinyincodes.h"
 #include "recordingdialogs.h"
+#include "singlelist.h"
 #include "testdb.h"
 #include "tfrmclassselect.h"
 #include "tfrmeditbank.h"
@@ -67,6 +69,7 @@ private slots:
     void editsAsWideAsTheirColumns_data();
     void editsAsWideAsTheirColumns();
     void longGeneratedBarcodeRefused();
+    void typedNamesAsWideAsTheirColumns();
     void pickerBoxesOpenFromTheKeyboard();
     void enterPressesTheFocusedButton();
 
@@ -92,8 +95,8 @@ void TstRecordInputs::init()
     CurrentUser() = { QStringLiteral("u1"), QStringLiteral("张三") };
     dm().exec("INSERT INTO ZlSpColor (ColorCode, SpColor) VALUES ('001', '红色')");
     dm().exec("INSERT INTO ZlSize (SizeCode, SizeName) VALUES ('S', 'S码')");
-    dm().exec("INSERT INTO ZlSpClass (MainID, ParentID, ClassName) VALUES (1, 0, '男装')");
-    dm().exec("INSERT INTO ZlCustomClass (MainID, ParentID, ClassName) VALUES (1, 0, '批发客户')");
+    dm().exec("INSERT INTO ZlSpClass (ParentID, ClassName) VALUES (0, '男装')");
+    dm().exec("INSERT INTO ZlCustomClass (ParentID, ClassName) VALUES (0, '批发客户')");
 }
 
 void TstRecordInputs::cleanup()
@@ -308,6 +311,25 @@ void TstRecordInputs::longGeneratedBarcodeRefused()
     });
     editor.AddRecord();
     QCOMPARE(dm().scalar("SELECT COUNT(*) FROM ZlSpInfo").toInt(), 0);
+}
+
+// Class names and the brand, season and unit lists are typed into an input box.
+void TstRecordInputs::typedNamesAsWideAsTheirColumns()
+{
+    const ClassTable &classes = ClassTree::table(QStringLiteral("ZlSpClass"));
+    const ClassNode root { 1, 0, QStringLiteral("男装") };
+    m_dialogs->inputs = { QString(51, QChar(0x7ea2)) };
+    QVERIFY(!ClassTree::addChild(dm(), classes, root));
+    QCOMPARE(m_dialogs->lastText(), QStringLiteral("名称最多50个字符，请输入短一些的名称。"));
+    m_dialogs->inputs = { QString(50, QChar(0x7ea2)) };
+    QVERIFY(ClassTree::addChild(dm(), classes, root));
+    QCOMPARE(dm().scalar("SELECT COUNT(*) FROM ZlSpClass").toInt(), 2);
+
+    const SingleList *brands = SingleList::byType(2);
+    m_dialogs->inputs = { QString(240, QLatin1Char('x')) };
+    QVERIFY(!brands->add(dm()));
+    QCOMPARE(m_dialogs->lastText(), QStringLiteral("名称最多50个字符，请输入短一些的名称。"));
+    QCOMPARE(dm().scalar("SELECT COUNT(*) FROM ZlSpPinPai").toInt(), 0);
 }
 
 void TstRecordInputs::pickerBoxesOpenFromTheKeyboard()

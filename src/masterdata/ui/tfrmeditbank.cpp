@@ -36,14 +36,6 @@ TfrmEditBank::TfrmEditBank(Tdm &dm, QWidget *parent)
     finishTabOrder();
 }
 
-bool TfrmEditBank::CheckRecord()
-{
-    if (!TfrmCatalogueInput::CheckRecord())
-        return false;
-    // An empty balance is 0.
-    return edtInitMoney->check();
-}
-
 QList<TfrmCatalogueInput::Required> TfrmEditBank::required() const
 {
     return { { edtName, QStringLiteral("帐户名称不能为空。") } };

@@ -13,8 +13,6 @@ public:
     QLineEdit *edtName, *edtMan, *edtAddr, *edtNote;
     NumberEdit *edtInitMoney;
 
-    bool CheckRecord() override;
-
 protected:
     QList<Required> required() const override;
     Catalogues::Values inputs(bool adding) const override;

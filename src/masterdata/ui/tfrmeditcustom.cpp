@@ -67,8 +67,7 @@ bool TfrmEditCustom::CheckRecord()
     }
     if (edtClass->text().trimmed().isEmpty())
         return refuse(edtClass, QStringLiteral("所属分类不能为空,可以点击分类框右边的小按钮选择或新增分类。"));
-    if (!edtJK->check())
-        return false;
+    // The base has refused a malformed discount before; an empty one is no discount.
     if (edtJK->text().trimmed().isEmpty())
         edtJK->setText(QStringLiteral("1"));
     if (!checkNewCode())

@@ -613,9 +613,8 @@ bool TfrmEditSp::CheckRecord()
         cbbSnKj->showPopup();
         return false;
     }
+    // Malformed prices were refused before the checks; empty ones are 0.
     for (NumberEdit *e : { edtPrices, edtOutPrice, edtPosPrice }) {
-        if (!e->check())
-            return false;
         if (e->text().trimmed().isEmpty())
             e->setText(QStringLiteral("0"));
     }
