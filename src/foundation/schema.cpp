@@ -282,6 +282,21 @@ bool isKnownColumn(const QString &table, const QString &column)
     return t && t->column(column);
 }
 
+int columnWidth(const QString &table, const QString &column)
+{
+    const TableDef *t = findTable(table);
+    const ColumnDef *c = t ? t->column(column) : nullptr;
+    return c && c->type == ColumnType::Text ? c->width : 0;
+}
+
+QString tooLongFor(const QString &table, const QString &column, const QString &text)
+{
+    const int width = columnWidth(table, column);
+    if (width <= 0 || text.size() <= width)
+        return {};
+    return QStringLiteral("名称最多%1个字符，请输入短一些的名称。").arg(width);
+}
+
 QStringList createStatements(const QList<TableDef> &tables, const Dialect &dialect)
 {
     QStringList out;

@@ -37,6 +37,11 @@ const TableDef *findTable(const QString &name);
 // True when `table` is an account-set table that has `column`: names used to build
 // SQL text must pass this check.
 bool isKnownColumn(const QString &table, const QString &column);
+// Characters a text column of an account-set table holds; 0 for an unknown column
+// or one that is not text. Edits take their length limit from here.
+int columnWidth(const QString &table, const QString &column);
+// Empty when `text` fits the text column, else the refusal naming the width.
+QString tooLongFor(const QString &table, const QString &column, const QString &text);
 
 // CREATE TABLE and CREATE INDEX statements, in order.
 QStringList createStatements(const QList<TableDef> &tables, const Dialect &dialect);

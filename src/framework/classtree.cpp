@@ -1,6 +1,7 @@
 #include "classtree.h"
 
 #include "lterror.h"
+#include "schema.h"
 #include "tdm.h"
 #include "userdialogs.h"
 
@@ -23,6 +24,11 @@ bool insertClass(Tdm &dm, const ClassTable &table, int parentId)
     const std::optional<QString> answer = userDialogs().inputText(AddTitle, AddPrompt);
     if (!answer || answer->trimmed().isEmpty())
         return false;
+    if (const QString tooLong = Schema::tooLongFor(table.classTable, QStringLiteral("ClassName"), answer->trimmed());
+        !tooLong.isEmpty()) {
+        ShowWarning(tooLong);
+        return false;
+    }
     try {
         dm.exec(QStringLiteral("INSERT INTO %1 (ParentID, ClassName) VALUES (?, ?)").arg(table.classTable),
             { parentId, answer->trimmed() });
@@ -108,6 +114,11 @@ bool rename(Tdm &dm, const ClassTable &table, const std::optional<ClassNode> &se
     const QString name = answer->trimmed();
     if (name.isEmpty() || name == selected->name)
         return false;
+    if (const QString tooLong = Schema::tooLongFor(table.classTable, QStringLiteral("ClassName"), name);
+        !tooLong.isEmpty()) {
+        ShowWarning(tooLong);
+        return false;
+    }
     try {
         dm.exec(QStringLiteral("UPDATE %1 SET ClassName = ? WHERE MainID = ?").arg(table.classTable),
             { name, selected->mainId });

@@ -1,5 +1,6 @@
 #include "singlelist.h"
 
+#include "schema.h"
 #include "sql.h"
 #include "tdm.h"
 #include "userdialogs.h"
@@ -75,6 +76,10 @@ bool SingleList::rename(Tdm &dm, const QString &current) const
 
 bool SingleList::storeName(Tdm &dm, const QString &name, const QString &sql, const QVariantList &values) const
 {
+    if (const QString tooLong = Schema::tooLongFor(table, column, name); !tooLong.isEmpty()) {
+        ShowWarning(tooLong);
+        return false;
+    }
     // The check gives the message early; the unique key keeps two stations from both succeeding.
     try {
         if (dm.HaveValue(table, column, name)) {

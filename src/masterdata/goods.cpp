@@ -275,8 +275,8 @@ QList<VariantRow> variants(const Tdm &dm, const QString &code)
         r.size = q.value(2).toString().trimmed();
         r.myCode = q.value(3).toString().trimmed();
         r.barcode = q.value(4).toString().trimmed();
-        r.hi = QString::number(qRound64(q.value(5).toDouble()));
-        r.low = QString::number(qRound64(q.value(6).toDouble()));
+        r.hi = Money::fromVariant(q.value(5)).toString();
+        r.low = Money::fromVariant(q.value(6)).toString();
         r.colorCode = q.value(7).toString().trimmed();
         r.sizeCode = q.value(8).toString().trimmed();
         rows << r;

@@ -621,7 +621,7 @@ void TstCatalogues::bankAmounts()
         edit(e, "edtName")->setText(QStringLiteral("备用金"));
         edit(e, "edtInitMoney")->setText(QStringLiteral("."));
         clickSave(e);
-        QCOMPARE(m_dialogs->lastText(), QStringLiteral("期初余额不是有效的金额，请重新输入。"));
+        QCOMPARE(m_dialogs->lastText(), QStringLiteral("期初余额必须是数字，“.”不是有效的数字，请重新输入。"));
     });
     editor.AddRecord();
     QCOMPARE(Money::fromVariant(dm().scalar("SELECT BankInitMoney FROM ZlBank WHERE BankName = ?", { "基本户" })),

@@ -294,7 +294,7 @@ void TstPartners::partnerChecksInOrder()
         refused("所属分类不能为空,可以点击分类框右边的小按钮选择或新增分类。", e->edtClass);
         e->edtClass->setText(ClassTree::classText(m_beijing, "北京"));
         e->edtJK->setText(".");
-        refused("商品折扣必须是数字。", e->edtJK);
+        refused("商品折扣必须是数字，“.”不是有效的数字，请重新输入。", e->edtJK);
         e->edtJK->clear();
         // A blank discount becomes 1 before the code is looked up.
         refused("系统已存在相同的客户,供应商编码，请重新录入。", e->edtCode);

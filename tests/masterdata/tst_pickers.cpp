@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -607,6 +608,19 @@ void TstPickers::multiVariant()
         QVERIFY(!(variants->flags(variants->index(0, c)) & Qt::ItemIsEditable));
     QCOMPARE(variants->data(variants->index(0, 8), Qt::DisplayRole).toString(), QStringLiteral("1"));
     QVERIFY(!variants->setData(variants->index(0, 8), QStringLiteral("abc"), Qt::EditRole));
+    // Typed in the grid, a malformed quantity is refused with the message and the cell keeps its value.
+    QTableView *lower = nullptr;
+    for (QTableView *v : w.findChildren<QTableView *>())
+        if (v->model() == variants)
+            lower = v;
+    QVERIFY(lower);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> typed(lower->itemDelegateForIndex(variants->index(0, 8))
+                                       ->createEditor(lower->viewport(), option, variants->index(0, 8)));
+    qobject_cast<QLineEdit *>(typed.get())->setText(QStringLiteral("1.2.3"));
+    lower->itemDelegateForIndex(variants->index(0, 8))->setModelData(typed.get(), variants, variants->index(0, 8));
+    QCOMPARE(m_dialogs->lastText(), QStringLiteral("录入数量必须是数字，“1.2.3”不是有效的数字，请重新输入。"));
+    QCOMPARE(variants->data(variants->index(0, 8), Qt::DisplayRole).toString(), QStringLiteral("1"));
 
     tick(0, "3");
     screenshot(&w, "picker-multivariant");

@@ -1,11 +1,13 @@
 #include "tfrmedituser.h"
 
 #include "appsettings.h"
+#include "columnlimit.h"
 #include "login.h"
 #include "lterror.h"
 #include "operators.h"
 #include "tdm.h"
 #include "userdialogs.h"
+#include "usermanager.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -36,6 +38,15 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
     return e;
 }
 
+// A box stored as typed, as wide as its column.
+QLineEdit *columnEdit(QWidget *parent, const char *name, const char *column)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    limitToColumn(e, QStringLiteral("ZlUserInfo"), QString::fromLatin1(column));
+    return e;
+}
+
 } // namespace
 
 TfrmEditUser::TfrmEditUser(Tdm &dm, const QString &code, QWidget *parent)
@@ -45,13 +56,13 @@ TfrmEditUser::TfrmEditUser(Tdm &dm, const QString &code, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmEditUser"));
     setWindowTitle(m_addMode ? QStringLiteral("新增用户") : QStringLiteral("修改用户"));
-    edtCode = lineEdit(this, "edtCode", 10);
-    edtName = lineEdit(this, "edtName", 20);
+    edtCode = columnEdit(this, "edtCode", "UserCode");
+    edtName = columnEdit(this, "edtName", "UserName");
     edtPass = lineEdit(this, "edtPass", 20);
     edtPass2 = lineEdit(this, "edtPass2", 20);
     edtPass->setEchoMode(QLineEdit::Password);
     edtPass2->setEchoMode(QLineEdit::Password);
-    edtNote = lineEdit(this, "edtNote", 255);
+    edtNote = columnEdit(this, "edtNote", "UserNote");
     edtDaan = lineEdit(this, "edtDaan", 255);
     cbbState = new QComboBox(this);
     cbbState->setObjectName(QStringLiteral("cbbState"));
@@ -92,19 +103,17 @@ TfrmEditUser::TfrmEditUser(Tdm &dm, const QString &code, QWidget *parent)
     if (m_addMode)
         return;
     try {
-        QSqlQuery q = m_dm.exec(
-            QStringLiteral("SELECT UserCode, UserName, UseState, UserNote FROM ZlUserInfo WHERE UserCode = ?"),
-            { code.trimmed() });
-        if (!q.next()) {
+        const std::optional<UserManager::StoredOperator> stored = UserManager::load(m_dm, code);
+        if (!stored) {
             m_ready = false;
             ShowWarning(QStringLiteral("没有此用户信息。"));
             return;
         }
-        edtCode->setText(q.value(0).toString().trimmed());
+        edtCode->setText(stored->code);
         edtCode->setReadOnly(true);
-        edtName->setText(q.value(1).toString().trimmed());
-        cbbState->setCurrentIndex(q.value(2).toInt() == 1 ? 0 : 1);
-        edtNote->setText(q.value(3).toString().trimmed());
+        edtName->setText(stored->name);
+        cbbState->setCurrentIndex(stored->inUse ? 0 : 1);
+        edtNote->setText(stored->note);
     } catch (const LtError &e) {
         m_ready = false;
         ShowError(e.message());

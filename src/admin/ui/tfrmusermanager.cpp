@@ -8,6 +8,7 @@
 #include "tfrmedituser.h"
 #include "tfrmprocess.h"
 #include "userdialogs.h"
+#include "usermanager.h"
 
 #include <QHash>
 #include <QLineEdit>
@@ -71,9 +72,7 @@ TfrmUserManager::TfrmUserManager(Tdm &dm, QWidget *parent)
     connect(TVQX, &QWidget::customContextMenuRequested, this,
         [this, treeMenu](const QPoint &pos) { treeMenu->popup(TVQX->viewport()->mapToGlobal(pos)); });
 
-    setListQuery(
-        QStringLiteral("SELECT UserCode, UserName, CASE WHEN UseState = 1 THEN '使用' ELSE '停用' END AS UseStateText, "
-                       "UserNote FROM ZlUserInfo"));
+    setListQuery(UserManager::listSql());
     setColumns({ { QStringLiteral("UserCode"), QStringLiteral("操作员编码"), ColumnKind::Text, 100 },
         { QStringLiteral("UserName"), QStringLiteral("操作员名称"), ColumnKind::Text, 140 },
         { QStringLiteral("UseStateText"), QStringLiteral("使用状态"), ColumnKind::Text, 80 },

@@ -1,6 +1,7 @@
 #include "tfrmbasebaseinfoinput.h"
 
 #include "lterror.h"
+#include "numberedit.h"
 #include "userdialogs.h"
 
 #include <QComboBox>
@@ -95,6 +96,9 @@ void TfrmBaseBaseInfoInput::btnAddClick()
 
 void TfrmBaseBaseInfoInput::btnSaveClick()
 {
+    // A malformed number is refused before anything else is judged: it would be stored as 0.
+    if (FOpt != TOpType::otView && !NumberEdit::checkAll(this))
+        return;
     if (!CheckRecord())
         return;
     switch (FOpt) {

@@ -1,6 +1,11 @@
 #include "tfrmbaseinput.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCompleter>
 #include <QFormLayout>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,4 +83,62 @@ void TfrmBaseInput::finishTabOrder()
 {
     QWidget::setTabOrder(btnSave, btnAdd);
     QWidget::setTabOrder(btnAdd, btnClose);
+}
+
+void TfrmBaseInput::bindPicker(QLineEdit *box, QAbstractButton *button)
+{
+    m_pickers.insert(box, [button] {
+        if (button->isEnabled())
+            button->click();
+    });
+    box->installEventFilter(this);
+}
+
+void TfrmBaseInput::bindPicker(QLineEdit *box, QAction *action)
+{
+    m_pickers.insert(box, [action] {
+        if (action->isEnabled())
+            action->trigger();
+    });
+    box->installEventFilter(this);
+}
+
+bool TfrmBaseInput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        const auto picker = box ? m_pickers.constFind(box) : m_pickers.constEnd();
+        if (picker != m_pickers.constEnd() && box->isEnabled()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+            // Down belongs to an open completer list of a typed box.
+            const bool completing = box->completer() && box->completer()->popup()
+                && box->completer()->popup()->isVisible();
+            const bool opens = (key->key() == Qt::Key_F4 && mods == Qt::NoModifier)
+                || (key->key() == Qt::Key_Down && !completing && (mods == Qt::NoModifier || mods == Qt::AltModifier))
+                || (key->key() == Qt::Key_Space && mods == Qt::NoModifier && box->isReadOnly());
+            if (opens) {
+                (*picker)();
+                return true;
+            }
+        }
+    }
+    return TfrmBaseDialog::eventFilter(watched, event);
+}
+
+void TfrmBaseInput::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier);
+    if (enter) {
+        QWidget *focused = focusWidget();
+        if (qobject_cast<QPushButton *>(focused) || qobject_cast<QToolButton *>(focused)) {
+            auto *button = static_cast<QAbstractButton *>(focused);
+            if (button->isEnabled())
+                button->click();
+            event->accept();
+            return;
+        }
+    }
+    TfrmBaseDialog::keyPressEvent(event);
 }

@@ -2,6 +2,11 @@
 
 #include "tfrmbase.h"
 
+#include <QHash>
+#include <functional>
+
+class QAbstractButton;
+class QAction;
 class QFormLayout;
 class QFrame;
 class QLabel;
@@ -29,6 +34,17 @@ protected:
     void setCaptionOf(QWidget *field, const QString &caption);
     // Orders Tab after the fields: 保存 first, then 新增 and 关闭.
     void finishTabOrder();
+    // A box whose value comes from a picker opened by its small button: F4 and Down
+    // open the picker from the keyboard too, and Space when the box cannot be typed in.
+    void bindPicker(QLineEdit *box, QAbstractButton *button);
+    void bindPicker(QLineEdit *box, QAction *action);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Enter on a focused push button presses it; elsewhere it moves on as in every window.
+    void keyPressEvent(QKeyEvent *event) override;
 
     QFormLayout *m_fields;
+
+private:
+    QHash<QLineEdit *, std::function<void()>> m_pickers;
 };

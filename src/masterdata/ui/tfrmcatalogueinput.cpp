@@ -1,5 +1,6 @@
 #include "tfrmcatalogueinput.h"
 
+#include "columnlimit.h"
 #include "lterror.h"
 #include "tdm.h"
 #include "userdialogs.h"
@@ -12,6 +13,12 @@ TfrmCatalogueInput::TfrmCatalogueInput(Tdm &dm, const Catalogue &cat, const QStr
     , m_cat(cat)
 {
     setObjectName(formName);
+}
+
+void TfrmCatalogueInput::bindColumn(const QString &field, QLineEdit *edit)
+{
+    limitToColumn(edit, m_cat.table, field);
+    m_columnEdits.insert(field, edit);
 }
 
 void TfrmCatalogueInput::AddRecord()

@@ -46,7 +46,9 @@ protected:
     // Stored after a successful save, in the same mode.
     virtual void afterSave() { }
 
-    void bindColumn(const QString &field, QLineEdit *edit) { m_columnEdits.insert(field, edit); }
+    // The box a stored column is typed in: limited to the column's width and named by
+    // the duplicate checks of that column.
+    void bindColumn(const QString &field, QLineEdit *edit);
     Tdm &dm() const { return m_dm; }
 
 private:

@@ -3,6 +3,7 @@
 #include "lterror.h"
 #include "tdm.h"
 #include "userdialogs.h"
+#include "variantinput.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,13 +25,12 @@ QListWidget *makeList(QWidget *parent, const QString &name)
     return list;
 }
 
-void fill(QListWidget *list, QSqlQuery q)
+void fill(QListWidget *list, const QList<Goods::NamedCode> &entries)
 {
-    while (q.next()) {
-        const QString code = q.value(0).toString().trimmed();
-        auto *item = new QListWidgetItem(code + QLatin1Char(')') + q.value(1).toString().trimmed(), list);
-        item->setData(CodeRole, code);
-        item->setData(CodeRole + 1, q.value(1).toString().trimmed());
+    for (const Goods::NamedCode &e : entries) {
+        auto *item = new QListWidgetItem(e.code + QLatin1Char(')') + e.name, list);
+        item->setData(CodeRole, e.code);
+        item->setData(CodeRole + 1, e.name);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -87,8 +87,8 @@ TfrmColorSizeMatrix::TfrmColorSizeMatrix(Tdm &dm, QWidget *parent)
     lstColor = makeList(this, QStringLiteral("lstColor"));
     lstSize = makeList(this, QStringLiteral("lstSize"));
     try {
-        fill(lstColor, dm.exec(QStringLiteral("SELECT ColorCode, SpColor FROM ZlSpColor ORDER BY iID")));
-        fill(lstSize, dm.exec(QStringLiteral("SELECT SizeCode, SizeName FROM ZlSize ORDER BY iID")));
+        fill(lstColor, VariantInput::colors(dm));
+        fill(lstSize, VariantInput::sizes(dm));
     } catch (const LtError &e) {
         ShowError(e.message());
     }

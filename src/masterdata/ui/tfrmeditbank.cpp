@@ -2,11 +2,11 @@
 
 #include "appsettings.h"
 #include "money.h"
+#include "numberedit.h"
 
 #include <QDateTime>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 TfrmEditBank::TfrmEditBank(Tdm &dm, QWidget *parent)
     : TfrmCatalogueInput(dm, Catalogues::bank(), QStringLiteral("frmEditBank"), parent)
@@ -21,26 +21,19 @@ TfrmEditBank::TfrmEditBank(Tdm &dm, QWidget *parent)
     setCaptionOf(edtCode, QStringLiteral("银行帐号"));
     edtMan = addEdit(QStringLiteral("edtMan"), QStringLiteral("开户人"));
     edtAddr = addEdit(QStringLiteral("edtAddr"), QStringLiteral("开户地址"));
-    edtInitMoney = addEdit(QStringLiteral("edtInitMoney"), QStringLiteral("期初余额"));
-    edtInitMoney->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), edtInitMoney));
+    edtInitMoney = new NumberEdit(this);
+    edtInitMoney->setObjectName(QStringLiteral("edtInitMoney"));
+    edtInitMoney->setCaption(QStringLiteral("期初余额"));
+    edtInitMoney->setMinimumWidth(220);
+    addField(edtInitMoney, QStringLiteral("期初余额"));
     edtNote = addEdit(QStringLiteral("edtNote"), QStringLiteral("备注"));
     bindColumn(QStringLiteral("BankCode"), edtCode);
+    bindColumn(QStringLiteral("BankName"), edtName);
+    bindColumn(QStringLiteral("BankMan"), edtMan);
+    bindColumn(QStringLiteral("BankAddr"), edtAddr);
+    bindColumn(QStringLiteral("BankNote"), edtNote);
     QWidget::setTabOrder(edtName, edtCode);
     finishTabOrder();
-}
-
-bool TfrmEditBank::CheckRecord()
-{
-    if (!TfrmCatalogueInput::CheckRecord())
-        return false;
-    if (edtInitMoney->text().trimmed().isEmpty())
-        edtInitMoney->setText(QStringLiteral("0"));
-    bool ok = false;
-    Money::fromString(edtInitMoney->text(), &ok);
-    if (!ok)
-        return refuse(edtInitMoney, QStringLiteral("期初余额不是有效的金额，请重新输入。"), true);
-    return true;
 }
 
 QList<TfrmCatalogueInput::Required> TfrmEditBank::required() const
@@ -53,7 +46,7 @@ Catalogues::Values TfrmEditBank::inputs(bool adding) const
     const QDateTime now = QDateTime::currentDateTime();
     Catalogues::Values v { { QStringLiteral("BankName"), edtName->text().trimmed() },
         { QStringLiteral("BankCode"), edtCode->text().trimmed() }, { QStringLiteral("BankMan"), edtMan->text().trimmed() },
-        { QStringLiteral("BankInitMoney"), Money::fromString(edtInitMoney->text()).toSql() },
+        { QStringLiteral("BankInitMoney"), edtInitMoney->value().toSql() },
         { QStringLiteral("BankAddr"), edtAddr->text().trimmed() }, { QStringLiteral("BankNote"), edtNote->text().trimmed() },
         { QStringLiteral("OperMan"), CurrentUser().name } };
     if (adding)
@@ -74,6 +67,6 @@ void TfrmEditBank::loadRecord(const QVariantMap &row)
     edtCode->setText(row.value(QStringLiteral("BankCode")).toString().trimmed());
     edtMan->setText(row.value(QStringLiteral("BankMan")).toString().trimmed());
     edtAddr->setText(row.value(QStringLiteral("BankAddr")).toString().trimmed());
-    edtInitMoney->setText(Money::fromVariant(row.value(QStringLiteral("BankInitMoney"))).toString());
+    edtInitMoney->setValue(Money::fromVariant(row.value(QStringLiteral("BankInitMoney"))));
     edtNote->setText(row.value(QStringLiteral("BankNote")).toString().trimmed());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "numberedit.h"
 #include "tfrmcatalogueinput.h"
 
 // Bank and cash account editor; the opening balance is an exact amount.
@@ -9,9 +10,8 @@ class TfrmEditBank : public TfrmCatalogueInput
 public:
     explicit TfrmEditBank(Tdm &dm, QWidget *parent = nullptr);
 
-    QLineEdit *edtName, *edtMan, *edtAddr, *edtInitMoney, *edtNote;
-
-    bool CheckRecord() override;
+    QLineEdit *edtName, *edtMan, *edtAddr, *edtNote;
+    NumberEdit *edtInitMoney;
 
 protected:
     QList<Required> required() const override;

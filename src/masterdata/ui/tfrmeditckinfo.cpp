@@ -3,6 +3,7 @@
 #include "appsettings.h"
 #include "tdm.h"
 #include "tfrmselectemp.h"
+#include "warehouses.h"
 
 #include <QCheckBox>
 #include <QCompleter>
@@ -24,13 +25,15 @@ TfrmEditCKInfo::TfrmEditCKInfo(Tdm &dm, QWidget *parent)
     btnDefault->setObjectName(QStringLiteral("btnDefault"));
     m_fields->addRow(QString(), btnDefault);
     bindColumn(QStringLiteral("CKName"), edtCode);
+    bindColumn(QStringLiteral("CKMan"), edtCKMan);
+    bindColumn(QStringLiteral("CKLinkMan"), edtLinkMan);
+    bindColumn(QStringLiteral("CKPhone"), edtPhone);
+    bindColumn(QStringLiteral("CKAddr"), edtAddr);
+    bindColumn(QStringLiteral("CKNote"), edtNote);
 
     // Keeper and contact are employees: offer their names while typing, and the
     // employee picker from the button inside each box.
-    QStringList employees;
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT EmpName FROM ZlEmployee ORDER BY EmpName"));
-    while (q.next())
-        employees << q.value(0).toString().trimmed();
+    const QStringList employees = Warehouses::employeeNames(dm);
     for (QLineEdit *e : { edtCKMan, edtLinkMan }) {
         auto *completer = new QCompleter(employees, e);
         completer->setCaseSensitivity(Qt::CaseInsensitive);
@@ -39,6 +42,7 @@ TfrmEditCKInfo::TfrmEditCKInfo(Tdm &dm, QWidget *parent)
         pick->setObjectName(e == edtCKMan ? QStringLiteral("btnCKMan") : QStringLiteral("btnLinkMan"));
         pick->setToolTip(QStringLiteral("选择员工"));
         connect(pick, &QAction::triggered, this, [this, e] { pickEmployee(e); });
+        bindPicker(e, pick);
     }
     finishTabOrder();
 }

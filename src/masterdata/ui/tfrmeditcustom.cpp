@@ -2,31 +2,33 @@
 
 #include "appsettings.h"
 #include "money.h"
+#include "numberedit.h"
 #include "recordeditors.h"
 #include "userdialogs.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 TfrmEditCustom::TfrmEditCustom(Tdm &dm, QWidget *parent)
     : TfrmPartnerInput(dm, Partners::customer(), QStringLiteral("frmEditCustom"), parent)
 {
-    edtMan = newEdit(QStringLiteral("edtMan"));
-    edtPhone = newEdit(QStringLiteral("edtPhone"));
-    edtFax = newEdit(QStringLiteral("edtFax"));
-    edtEmail = newEdit(QStringLiteral("edtEmail"));
-    edtAddr = newEdit(QStringLiteral("edtAddr"));
-    edtUrl = newEdit(QStringLiteral("edtUrl"));
+    edtMan = newEdit(QStringLiteral("edtMan"), QStringLiteral("CusMan"));
+    edtPhone = newEdit(QStringLiteral("edtPhone"), QStringLiteral("CusPhone"));
+    edtFax = newEdit(QStringLiteral("edtFax"), QStringLiteral("CusFax"));
+    edtEmail = newEdit(QStringLiteral("edtEmail"), QStringLiteral("CusEmail"));
+    edtAddr = newEdit(QStringLiteral("edtAddr"), QStringLiteral("CusAddr"));
+    edtUrl = newEdit(QStringLiteral("edtUrl"), QStringLiteral("CusUrl"));
     cbbState = newList(QStringLiteral("cbbState"), { QStringLiteral("启用"), QStringLiteral("停用") });
-    edtJK = newEdit(QStringLiteral("edtJK"), 20);
-    // A discount factor such as 0.85: digits and one point.
-    edtJK->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), edtJK));
-    edtRemark = newEdit(QStringLiteral("edtRemark"));
-    edtBank = newEdit(QStringLiteral("edtBank"), 255);
-    edtAcc = newEdit(QStringLiteral("edtAcc"), 255);
-    edtTax = newEdit(QStringLiteral("edtTax"), 255);
+    // A discount factor such as 0.85; an empty box means no discount (1).
+    edtJK = new NumberEdit(this);
+    edtJK->setObjectName(QStringLiteral("edtJK"));
+    edtJK->setCaption(QStringLiteral("商品折扣"));
+    edtJK->setMinimumWidth(190);
+    edtRemark = newEdit(QStringLiteral("edtRemark"), QStringLiteral("CusNote"));
+    edtBank = newEdit(QStringLiteral("edtBank"), QStringLiteral("CusBank"));
+    edtAcc = newEdit(QStringLiteral("edtAcc"), QStringLiteral("CusAccNo"));
+    edtTax = newEdit(QStringLiteral("edtTax"), QStringLiteral("CusTaxNo"));
     for (QLineEdit *hidden : { edtBank, edtAcc, edtTax })
         hidden->hide();
 
@@ -65,12 +67,9 @@ bool TfrmEditCustom::CheckRecord()
     }
     if (edtClass->text().trimmed().isEmpty())
         return refuse(edtClass, QStringLiteral("所属分类不能为空,可以点击分类框右边的小按钮选择或新增分类。"));
+    // The base has refused a malformed discount before; an empty one is no discount.
     if (edtJK->text().trimmed().isEmpty())
         edtJK->setText(QStringLiteral("1"));
-    bool number = false;
-    Money::fromString(edtJK->text(), &number);
-    if (!number)
-        return refuse(edtJK, QStringLiteral("商品折扣必须是数字。"), true);
     if (!checkNewCode())
         return false;
     if (cbbState->currentText() == QStringLiteral("停用")
@@ -91,7 +90,7 @@ Partners::Values TfrmEditCustom::inputs(bool adding) const
         { QStringLiteral("CusAccNo"), text(edtAcc) }, { QStringLiteral("CusTaxNo"), text(edtTax) },
         { QStringLiteral("CusNote"), text(edtRemark) },
         { QStringLiteral("CusState"), cbbState->currentText().trimmed() }, { QStringLiteral("LastModDate"), now },
-        { QStringLiteral("CusPrice"), QVariant::fromValue(Money::fromString(edtJK->text())) },
+        { QStringLiteral("CusPrice"), QVariant::fromValue(edtJK->value()) },
         { QStringLiteral("OperMan"), CurrentUser().name } };
     if (adding) {
         v.append({ QStringLiteral("InputDate"), now });
@@ -127,7 +126,10 @@ void TfrmEditCustom::loadRecord(const QVariantMap &row)
     edtRemark->setText(text("CusNote"));
     cbbState->setCurrentIndex(cbbState->findText(text("CusState")));
     const QVariant price = row.value(QStringLiteral("CusPrice"));
-    edtJK->setText(price.isNull() ? QString() : Money::fromVariant(price).toString());
+    if (price.isNull())
+        edtJK->clear();
+    else
+        edtJK->setValue(Money::fromVariant(price));
     loadClass(row.value(QStringLiteral("ClassID")));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "numberedit.h"
 #include "tfrmpartnerinput.h"
 
 // Customer/supplier editor.
@@ -12,7 +13,8 @@ public:
     bool CheckRecord() override;
     void ClearInputs() override;
 
-    QLineEdit *edtMan, *edtPhone, *edtFax, *edtAddr, *edtEmail, *edtUrl, *edtRemark, *edtJK;
+    QLineEdit *edtMan, *edtPhone, *edtFax, *edtAddr, *edtEmail, *edtUrl, *edtRemark;
+    NumberEdit *edtJK;
     // Kept for the record but not offered: they are stored empty.
     QLineEdit *edtBank, *edtAcc, *edtTax;
     QComboBox *cbbState;

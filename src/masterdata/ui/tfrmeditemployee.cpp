@@ -1,6 +1,7 @@
 #include "tfrmeditemployee.h"
 
 #include "appsettings.h"
+#include "columnlimit.h"
 #include "recordeditors.h"
 #include "tdm.h"
 
@@ -15,17 +16,18 @@ TfrmEditEmployee::TfrmEditEmployee(Tdm &dm, QWidget *parent)
 {
     cbbSex
         = newList(QStringLiteral("cbbSex"), { QStringLiteral("男性"), QStringLiteral("女性"), QStringLiteral("未知") });
-    edtPhone = newEdit(QStringLiteral("edtPhone"));
+    edtPhone = newEdit(QStringLiteral("edtPhone"), QStringLiteral("EmpPhone"));
     dDate = new QDateEdit(this);
     dDate->setObjectName(QStringLiteral("dDate"));
     dDate->setCalendarPopup(true);
     dDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     cbbState = newList(QStringLiteral("cbbState"), { QStringLiteral("在职"), QStringLiteral("离职") });
-    edtAddr = newEdit(QStringLiteral("edtAddr"));
+    edtAddr = newEdit(QStringLiteral("edtAddr"), QStringLiteral("EmpAddr"));
     mmNote = new QPlainTextEdit(this);
     mmNote->setObjectName(QStringLiteral("mmNote"));
     mmNote->setTabChangesFocus(true);
     mmNote->setFixedHeight(64);
+    limitToColumn(mmNote, table().table, QStringLiteral("EmpNote"));
     btnDefault = new QCheckBox(QStringLiteral("设为默认经手人"), this);
     btnDefault->setObjectName(QStringLiteral("btnDefault"));
 

@@ -4,7 +4,9 @@
 #include "appsettings.h"
 #include "common.h"
 #include "classtree.h"
+#include "columnlimit.h"
 #include "lterror.h"
+#include "numberedit.h"
 #include "recordeditors.h"
 #include "tdm.h"
 #include "tfrmclassselect.h"
@@ -12,6 +14,7 @@
 #include "tfrmeditcodename.h"
 #include "tfrmgroup.h"
 #include "userdialogs.h"
+#include "variantinput.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -22,7 +25,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -39,19 +41,21 @@ namespace {
 constexpr int ShRole = Qt::UserRole;
 constexpr int SpareRows = 10;
 
-// Stock limits take digits and a point only.
+// Stock limits are typed in the numeric box; a typed barcode fits its column.
 class VariantDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        if (index.column() == TfrmEditSp::ColHi || index.column() == TfrmEditSp::ColLow) {
+            auto *number = new NumberEdit(parent);
+            number->setFrame(false);
+            return number;
+        }
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        auto *edit = qobject_cast<QLineEdit *>(editor);
-        if (edit && (index.column() == TfrmEditSp::ColHi || index.column() == TfrmEditSp::ColLow))
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
-        if (edit && index.column() == TfrmEditSp::ColBarcode)
-            edit->setMaxLength(50);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && index.column() == TfrmEditSp::ColBarcode)
+            limitToColumn(edit, QStringLiteral("ZlSpInfo_2"), QStringLiteral("SpSn"));
         return editor;
     }
 };
@@ -80,13 +84,6 @@ QWidget *withButton(QLineEdit *edit, QPushButton *&button, const QString &name, 
     return box;
 }
 
-Money moneyOf(const QLineEdit *edit)
-{
-    bool ok = false;
-    const Money m = Money::fromString(edit->text().trimmed(), &ok);
-    return ok ? m : Money();
-}
-
 } // namespace
 
 TfrmEditSp::TfrmEditSp(Tdm &dm, QWidget *parent)
@@ -98,36 +95,39 @@ TfrmEditSp::TfrmEditSp(Tdm &dm, QWidget *parent)
 
     // The fields sit in two columns instead of the base's single form.
     m_fields->removeRow(edtCode);
-    edtCode = new QLineEdit(this);
-    edtCode->setObjectName(QStringLiteral("edtCode"));
-    edtCode->setMaxLength(50);
-    auto makeEdit = [this](const QString &name, int maxLength) {
+    auto makeEdit = [this](const QString &name, const QString &column) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
-        e->setMaxLength(maxLength);
+        if (!column.isEmpty())
+            limitToColumn(e, QStringLiteral("ZlSpInfo"), column);
         return e;
     };
-    edtName = makeEdit(QStringLiteral("edtName"), 50);
-    edtIMCode = makeEdit(QStringLiteral("edtIMCode"), 20);
+    edtCode = makeEdit(QStringLiteral("edtCode"), QStringLiteral("SpCode"));
+    edtName = makeEdit(QStringLiteral("edtName"), QStringLiteral("SpName"));
+    edtIMCode = makeEdit(QStringLiteral("edtIMCode"), QStringLiteral("IMCode"));
     edtIMCode->setReadOnly(true);
     edtIMCode->setStyleSheet(QStringLiteral("background: rgb(236,236,236);"));
-    edtClass = makeEdit(QStringLiteral("edtClass"), 255);
+    edtClass = makeEdit(QStringLiteral("edtClass"), QString());
     edtClass->setReadOnly(true);
-    cbbPinPai = makeEdit(QStringLiteral("cbbPinPai"), 50);
-    cbbJZ = makeEdit(QStringLiteral("cbbJZ"), 50);
-    cbbDW = makeEdit(QStringLiteral("cbbDW"), 50);
+    cbbPinPai = makeEdit(QStringLiteral("cbbPinPai"), QStringLiteral("SpPinPai"));
+    cbbJZ = makeEdit(QStringLiteral("cbbJZ"), QStringLiteral("JZ"));
+    cbbDW = makeEdit(QStringLiteral("cbbDW"), QStringLiteral("SpDw"));
     cbbState = new QComboBox(this);
     cbbState->setObjectName(QStringLiteral("cbbState"));
     cbbState->addItems({ QStringLiteral("停用"), QStringLiteral("启用") });
     cbbSnKj = new QComboBox(this);
     cbbSnKj->setObjectName(QStringLiteral("cbbSnKj"));
     cbbSnKj->addItems(Goods::ruleTexts());
-    edtPrices = makeEdit(QStringLiteral("edtPrices"), 20);
-    edtOutPrice = makeEdit(QStringLiteral("edtOutPrice"), 20);
-    edtPosPrice = makeEdit(QStringLiteral("edtPosPrice"), 20);
-    for (QLineEdit *e : { edtPrices, edtOutPrice, edtPosPrice })
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
-    edtRemark = makeEdit(QStringLiteral("edtRemark"), 255);
+    auto makeNumber = [this](const QString &name, const QString &caption) {
+        auto *e = new NumberEdit(this);
+        e->setObjectName(name);
+        e->setCaption(caption);
+        return e;
+    };
+    edtPrices = makeNumber(QStringLiteral("edtPrices"), QStringLiteral("入库价"));
+    edtOutPrice = makeNumber(QStringLiteral("edtOutPrice"), QStringLiteral("出库价"));
+    edtPosPrice = makeNumber(QStringLiteral("edtPosPrice"), QStringLiteral("零售价"));
+    edtRemark = makeEdit(QStringLiteral("edtRemark"), QStringLiteral("SpNote"));
 
     auto *form = new QGridLayout;
     form->setHorizontalSpacing(8);
@@ -243,6 +243,10 @@ TfrmEditSp::TfrmEditSp(Tdm &dm, QWidget *parent)
         if (const QString name = openGroupDialog(m_dm, 6, this); !name.isEmpty())
             cbbDW->setText(name);
     });
+    bindPicker(edtClass, btnClass);
+    bindPicker(cbbPinPai, btnPinPai);
+    bindPicker(cbbJZ, btnJZ);
+    bindPicker(cbbDW, btnDW);
     connect(btnMatrix, &QPushButton::clicked, this, &TfrmEditSp::btnMatrixClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmEditSp::BitBtn1Click);
     connect(strGrid, &QTableWidget::currentCellChanged, this,
@@ -439,10 +443,8 @@ void TfrmEditSp::fillCellList(CellComboBox *box, bool colors)
                 editor.AddRecord();
             }
         }
-        QSqlQuery q = m_dm.exec(colors ? QStringLiteral("SELECT ColorCode, SpColor FROM ZlSpColor ORDER BY iID")
-                                       : QStringLiteral("SELECT SizeCode, SizeName FROM ZlSize ORDER BY iID"));
-        while (q.next())
-            box->addItem(q.value(0).toString().trimmed() + QLatin1Char(')') + q.value(1).toString().trimmed());
+        for (const Goods::NamedCode &c : colors ? VariantInput::colors(m_dm) : VariantInput::sizes(m_dm))
+            box->addItem(c.code + QLatin1Char(')') + c.name);
     } catch (const LtError &e) {
         ShowError(e.message());
     }
@@ -548,9 +550,10 @@ void TfrmEditSp::loadStyle(const QString &code)
     edtName->setText(s.name);
     edtIMCode->setText(s.imCode);
     cbbDW->setText(s.unit);
-    edtPrices->setText(s.price.toFixed(2));
-    edtOutPrice->setText(s.outPrice.toFixed(2));
-    edtPosPrice->setText(s.posPrice.toFixed(2));
+    // Every stored decimal: a save of the unchanged style stores the same prices.
+    edtPrices->setValue(s.price);
+    edtOutPrice->setValue(s.outPrice);
+    edtPosPrice->setValue(s.posPrice);
     edtRemark->setText(s.note);
     cbbState->setCurrentText(s.state);
     edtClass->setText(m_dm.GetZlClassCodeAndName(QStringLiteral("ZlSpClass"), s.classId));
@@ -610,7 +613,8 @@ bool TfrmEditSp::CheckRecord()
         cbbSnKj->showPopup();
         return false;
     }
-    for (QLineEdit *e : { edtPrices, edtOutPrice, edtPosPrice }) {
+    // Malformed prices were refused before the checks; empty ones are 0.
+    for (NumberEdit *e : { edtPrices, edtOutPrice, edtPosPrice }) {
         if (e->text().trimmed().isEmpty())
             e->setText(QStringLiteral("0"));
     }
@@ -629,6 +633,17 @@ bool TfrmEditSp::CheckRecord()
             strGrid->setCurrentCell(problem.row, ColColor);
         return false;
     }
+    const VariantInput::Problem cells = VariantInput::check(rows());
+    if (!cells.ok()) {
+        ShowWarning(cells.message);
+        strGrid->setFocus();
+        const int column = cells.cell == VariantInput::Cell::Hi ? ColHi
+            : cells.cell == VariantInput::Cell::Low             ? ColLow
+            : cells.cell == VariantInput::Cell::Code            ? ColCode
+                                                                : ColBarcode;
+        strGrid->setCurrentCell(cells.row, column);
+        return false;
+    }
     return true;
 }
 
@@ -644,9 +659,9 @@ Goods::Style TfrmEditSp::inputs() const
     s.rule = cbbSnKj->currentText().trimmed();
     s.season = cbbJZ->text().trimmed();
     s.brand = cbbPinPai->text().trimmed();
-    s.price = moneyOf(edtPrices);
-    s.outPrice = moneyOf(edtOutPrice);
-    s.posPrice = moneyOf(edtPosPrice);
+    s.price = edtPrices->value();
+    s.outPrice = edtOutPrice->value();
+    s.posPrice = edtPosPrice->value();
     s.classId = ClassTree::classIdOf(edtClass->text());
     s.operMan = CurrentUser().name;
     return s;

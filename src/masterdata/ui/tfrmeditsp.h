@@ -1,10 +1,10 @@
 #pragma once
 
 #include "goods.h"
+#include "numberedit.h"
 #include "tfrmbasebaseinfoinput.h"
 
 #include <QComboBox>
-
 class QPushButton;
 class QTableWidget;
 class Tdm;
@@ -55,8 +55,8 @@ public:
     QString savedCode() const { return m_savedCode; }
     int savedCount() const { return m_savedCount; }
 
-    QLineEdit *edtName, *edtIMCode, *edtClass, *cbbPinPai, *cbbJZ, *cbbDW, *edtPrices, *edtOutPrice, *edtPosPrice,
-        *edtRemark;
+    QLineEdit *edtName, *edtIMCode, *edtClass, *cbbPinPai, *cbbJZ, *cbbDW, *edtRemark;
+    NumberEdit *edtPrices, *edtOutPrice, *edtPosPrice;
     QComboBox *cbbState, *cbbSnKj;
     QTableWidget *strGrid;
     CellComboBox *cbbColor, *cbbSize;

@@ -2,6 +2,7 @@
 
 #include "lterror.h"
 #include "ltgrid.h"
+#include "numberedit.h"
 #include "recordeditors.h"
 #include "tdm.h"
 #include "tfrmselectrows.h"
@@ -12,7 +13,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -31,19 +31,30 @@ const QStringList VariantCaptions { QStringLiteral("商品选择"), QStringLiter
 
 const QColor Grey(236, 236, 236);
 
-// The quantity is typed as a plain decimal.
+// The quantity is typed in the numeric box; malformed text is refused with the
+// message and the cell keeps its quantity.
 class QuantityEditor : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
-            edit->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d{0,4})?")), edit));
+        auto *edit = new NumberEdit(parent);
+        edit->setCaption(QStringLiteral("录入数量"));
+        edit->setFrame(false);
+        return edit;
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *edit = qobject_cast<NumberEdit *>(editor);
+        if (!edit)
+            return QStyledItemDelegate::setModelData(editor, model, index);
+        const NumberText::Result r = edit->parsed();
+        if (!r.ok) {
+            ShowWarning(r.message);
+            return;
         }
-        return w;
+        model->setData(index, r.value.toString(), Qt::EditRole);
     }
 };
 

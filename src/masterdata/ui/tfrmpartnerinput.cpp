@@ -2,7 +2,9 @@
 #include "pinyincodes.h"
 
 #include "classtree.h"
+#include "columnlimit.h"
 #include "lterror.h"
+#include "schema.h"
 #include "tdm.h"
 #include "tfrmclassselect.h"
 #include "userdialogs.h"
@@ -68,15 +70,15 @@ TfrmPartnerInput::TfrmPartnerInput(Tdm &dm, const PartnerTable &table, const QSt
     m_grid->setColumnStretch(3, 1);
     m_fields->addRow(area);
 
-    edtCode->setMaxLength(50);
+    limitToColumn(edtCode, table.table, table.codeField);
     btn1 = smallButton(this, QStringLiteral("btn1"));
     btn1->setToolTip(QStringLiteral("修改编码"));
     btn1->hide();
-    edtName = newEdit(QStringLiteral("edtName"));
-    edtIMCode = newEdit(QStringLiteral("edtIMCode"), PinyinCodes::Width);
+    edtName = newEdit(QStringLiteral("edtName"), table.nameField);
+    edtIMCode = newEdit(QStringLiteral("edtIMCode"), QStringLiteral("IMCode"));
     edtIMCode->setReadOnly(true);
     edtIMCode->setFocusPolicy(Qt::ClickFocus);
-    edtClass = newEdit(QStringLiteral("edtClass"));
+    edtClass = newEdit(QStringLiteral("edtClass"), QString());
     edtClass->setReadOnly(true);
     btnClass = smallButton(this, QStringLiteral("btnClass"));
     btnClass->setToolTip(QStringLiteral("选择分类"));
@@ -84,6 +86,7 @@ TfrmPartnerInput::TfrmPartnerInput(Tdm &dm, const PartnerTable &table, const QSt
     connect(edtName, &QLineEdit::textChanged, this, &TfrmPartnerInput::edtNameChange);
     connect(btnClass, &QToolButton::clicked, this, &TfrmPartnerInput::edtClassRightButtonClick);
     connect(btn1, &QToolButton::clicked, this, &TfrmPartnerInput::btn1Click);
+    bindPicker(edtClass, btnClass);
 }
 
 void TfrmPartnerInput::place(int row, int column, QWidget *field, const QString &caption, int span)
@@ -107,12 +110,13 @@ void TfrmPartnerInput::place(int row, int column, QWidget *field, const QString 
     m_grid->addWidget(field, row, column * 2 + 1, 1, span * 2 - 1);
 }
 
-QLineEdit *TfrmPartnerInput::newEdit(const QString &name, int maxLength)
+QLineEdit *TfrmPartnerInput::newEdit(const QString &name, const QString &column)
 {
     auto *e = new QLineEdit(this);
     e->setObjectName(name);
     e->setMinimumWidth(190);
-    e->setMaxLength(maxLength);
+    if (!column.isEmpty())
+        limitToColumn(e, m_table.table, column);
     return e;
 }
 
@@ -279,6 +283,10 @@ void TfrmPartnerInput::btn1Click()
     if (newCode.isEmpty())
         return;
     const CodeChangeTexts texts = codeChangeTexts();
+    if (const int width = Schema::columnWidth(m_table.table, m_table.codeField); newCode.size() > width) {
+        ShowWarning(QStringLiteral("编码最多%1个字符，请输入一个短一些的编码。").arg(width));
+        return;
+    }
     try {
         if (Partners::codeExists(m_dm, m_table, newCode)) {
             ShowWarning(QStringLiteral("系统已存在该编码，请输入另一个。"));

@@ -57,7 +57,8 @@ protected:
 
     // The field grid: two label-and-field pairs a row.
     void place(int row, int column, QWidget *field, const QString &caption, int span = 1);
-    QLineEdit *newEdit(const QString &name, int maxLength = 50);
+    // A box stored in `column` of the table, limited to its width; no column: not stored as typed.
+    QLineEdit *newEdit(const QString &name, const QString &column);
     QComboBox *newList(const QString &name, const QStringList &items);
     // Blank code, then (new records with a typed code) one already stored; false after refusing.
     bool checkCode(const QString &blankMessage);

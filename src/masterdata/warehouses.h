@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+class Tdm;
+
+// What the warehouse editor reads besides the catalogue record itself.
+namespace Warehouses {
+
+// The employees' names, offered while typing the keeper and the contact.
+QStringList employeeNames(const Tdm &dm);
+
+} // namespace Warehouses
