@@ -111,7 +111,8 @@ void Tdm::DataModuleCreate()
 {
     if (m_settings.appPath.isEmpty())
         throw LtError(QStringLiteral("程序目录未设置。"));
-    m_settings.helpFile = m_settings.appPath + QStringLiteral("Help.html");
+    // The help is read where it was delivered, so that it always matches the program.
+    m_settings.helpFile = Resources::path(QStringLiteral("Help/index.html"));
     if (m_settings.dbType == 326)
         ConnToAccess();
     else if (m_settings.dbType == 929)

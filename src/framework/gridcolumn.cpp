@@ -106,7 +106,8 @@ void markSummed(GridColumns &columns, const QString &captionList)
     }
 }
 
-QList<GridColumnLayout> arrangeColumns(const GridColumns &columns, const QList<GridColumnLayout> &saved)
+QList<GridColumnLayout> arrangeColumns(
+    const GridColumns &columns, const QList<GridColumnLayout> &saved, int dateTimeWidth)
 {
     QList<GridColumnLayout> out;
     QList<bool> placed(columns.size(), false);
@@ -120,8 +121,10 @@ QList<GridColumnLayout> arrangeColumns(const GridColumns &columns, const QList<G
         }
     }
     for (int i = 0; i < columns.size(); ++i) {
-        if (!placed[i])
-            out << GridColumnLayout { columns[i].field, 100, columns[i].visible };
+        if (!placed[i]) {
+            const int width = columns[i].kind == ColumnKind::DateTime ? std::max(100, dateTimeWidth) : 100;
+            out << GridColumnLayout { columns[i].field, width, columns[i].visible };
+        }
     }
     return out;
 }

@@ -50,6 +50,12 @@ struct GridColumn
     }
 
     bool isNumber() const;
+    // A key the page needs but the operator never sees (ClassID, iID): declared hidden
+    // and without a caption of its own. The column set-up does not offer it.
+    bool isInternal() const
+    {
+        return !visible && (caption.trimmed().isEmpty() || caption.compare(field, Qt::CaseInsensitive) == 0);
+    }
 };
 
 using GridColumns = QList<GridColumn>;
@@ -91,5 +97,7 @@ void markSummed(GridColumns &columns, const QString &captionList);
 
 // The order, widths and visibility a grid shows: the saved layout where it names a
 // column, then the columns it does not name in their declared order. Without a saved
-// layout every column is 100 wide, as the lists have always opened.
-QList<GridColumnLayout> arrangeColumns(const GridColumns &columns, const QList<GridColumnLayout> &saved);
+// layout every column is 100 wide, as the lists have always opened; a date-time column
+// opens `dateTimeWidth` wide when that is more, so that "yyyy-MM-dd HH:mm:ss" is never cut.
+QList<GridColumnLayout> arrangeColumns(
+    const GridColumns &columns, const QList<GridColumnLayout> &saved, int dateTimeWidth = 0);

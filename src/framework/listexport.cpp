@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <xlsxwriter.h>
 
 namespace {
@@ -229,6 +231,12 @@ bool write(const QString &fileName, const QString &sheet, const GridColumns &col
         return fail(errorText(err));
     if (closed != LXW_NO_ERROR)
         return fail(errorText(closed));
+    // The part file was made readable by its owner only; the workbook gets the
+    // permissions of any new file (0666 less the umask), to be shared as usual.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::chmod(QFile::encodeName(partName).constData(), 0666 & ~mask) != 0)
+        return fail(QStringLiteral("无法设置文件权限"));
     // rename() never replaces an existing file, even one that appeared meanwhile.
     if (!QFile::rename(partName, target))
         return fail(QFileInfo::exists(target) ? ExcelExport::FileExists : QStringLiteral("无法写入文件"));
@@ -264,14 +272,31 @@ bool writeList(
 
 namespace ExcelExport {
 
+QString suggestedName(const QString &folder, const QString &caption, const QDate &date)
+{
+    QString base;
+    for (const QChar c : caption.trimmed()) {
+        // Characters no file system takes, or that would make a path of the name.
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            continue;
+        base += c;
+    }
+    while (base.startsWith(QLatin1Char('.')))
+        base.remove(0, 1);
+    if (base.isEmpty())
+        base = QStringLiteral("导出数据");
+    const QString name = base + QLatin1Char('_') + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".xlsx");
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
 QString run(bool hasData, const std::function<bool(const QString &file)> &write,
-    const std::function<void(const QString &file)> &openFile)
+    const std::function<void(const QString &file)> &openFile, const QString &suggested)
 {
     if (!hasData) {
         ShowWarning(NoData);
         return {};
     }
-    const std::optional<QString> chosen = userDialogs().saveFileName(DialogTitle, QString(), Filter);
+    const std::optional<QString> chosen = userDialogs().saveFileName(DialogTitle, suggested, Filter);
     if (!chosen || chosen->trimmed().isEmpty())
         return {};
     const QString file = XlsxExport::withExtension(*chosen);

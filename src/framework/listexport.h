@@ -3,6 +3,7 @@
 #include "gridcolumn.h"
 #include "money.h"
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QVariantList>
@@ -46,10 +47,14 @@ inline const QString FileExists = QStringLiteral("文件已经存在，请输入
 inline const QString Failed = QStringLiteral("导出文件失败，请您重新试一下次。");
 inline const QString AskOpen = QStringLiteral("文件已经成功导出，是否现在打开该文件？");
 
-// Asks for a file name, refuses an existing file (the name as typed or with ".xlsx"),
-// writes through `write` and offers to open the result through `openFile`.
-// Returns the file written, empty when nothing was.
+// The name the save dialog offers: the page's caption and the day, in `folder`
+// ("商品资料管理_20261213.xlsx"); characters a file name cannot hold are left out.
+QString suggestedName(const QString &folder, const QString &caption, const QDate &date);
+
+// Asks for a file name (offering `suggested`), refuses an existing file (the name as
+// typed or with ".xlsx"), writes through `write` and offers to open the result through
+// `openFile`. Returns the file written, empty when nothing was.
 QString run(bool hasData, const std::function<bool(const QString &file)> &write,
-    const std::function<void(const QString &file)> &openFile);
+    const std::function<void(const QString &file)> &openFile, const QString &suggested = {});
 
 } // namespace ExcelExport

@@ -50,6 +50,15 @@ QStringList operatorNames(const Tdm &dm)
     return names;
 }
 
+QStringList operatorCodes(const Tdm &dm)
+{
+    QStringList codes;
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT UserCode FROM ZlUserInfo ORDER BY UserCode"));
+    while (q.next())
+        codes << q.value(0).toString().trimmed();
+    return codes;
+}
+
 std::optional<Operator> byCode(const Tdm &dm, const QString &code)
 {
     QSqlQuery q = dm.exec(QStringLiteral("SELECT UserCode, UserName FROM ZlUserInfo WHERE UserCode = ?"), {code.trimmed()});

@@ -32,6 +32,8 @@ inline const QString FailureCaption = QStringLiteral("提示");
 
 // Names of all operators in database order, disabled ones included.
 QStringList operatorNames(const Tdm &dm);
+// Codes of all operators in code order, disabled ones included.
+QStringList operatorCodes(const Tdm &dm);
 std::optional<Operator> byCode(const Tdm &dm, const QString &code);
 // The first operator with that name.
 std::optional<Operator> byName(const Tdm &dm, const QString &name);

@@ -3,6 +3,7 @@
 #include "lterror.h"
 #include "money.h"
 #include "recordingdialogs.h"
+#include "resources.h"
 #include "testdb.h"
 
 #include <QFile>
@@ -435,6 +436,9 @@ void TstTdmSqlite::connectionMessages()
         QVERIFY(e.message().startsWith(QStringLiteral("账套文件不存在，不能启动应用程序！请您与软件开发商联系")));
         QVERIFY(e.message().endsWith(QStringLiteral("。")));
     }
+    // The help is the one delivered with the program.
+    QCOMPARE(s.helpFile, Resources::path(QStringLiteral("Help/index.html")));
+    QVERIFY(QFileInfo::exists(s.helpFile));
     QFile junk(s.dataDir() + QStringLiteral("默认账套.db"));
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));

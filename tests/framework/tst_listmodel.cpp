@@ -6,9 +6,12 @@
 #include "xlsxreader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // Spreadsheet writing and the export command's questions; no database.
 class TstListExport : public QObject
@@ -22,6 +25,10 @@ private slots:
     void cellsEqualData();
     void neverOverwrites();
     void failureLeavesNothing();
+    void permissionsFollowUmask_data();
+    void permissionsFollowUmask();
+    void suggestedName_data();
+    void suggestedName();
     void exportFlow_data();
     void exportFlow();
     void autoFit();
@@ -228,6 +235,52 @@ void TstListExport::failureLeavesNothing()
     QVERIFY(partFiles(dir.path()).isEmpty());
 }
 
+void TstListExport::permissionsFollowUmask_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("usual 022") << 022 << 0644;
+    QTest::newRow("group shares 002") << 002 << 0664;
+    QTest::newRow("private 077") << 077 << 0600;
+}
+
+void TstListExport::permissionsFollowUmask()
+{
+    QFETCH(int, umask);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const mode_t saved = ::umask(mode_t(umask));
+    const XlsxExport::RowSource none = [](QVariantList &) { return false; };
+    QString error;
+    const bool written = XlsxExport::write(dir.filePath("list.xlsx"), "x", SampleColumns, {}, none, {}, &error);
+    ::umask(saved);
+    QVERIFY2(written, qPrintable(error));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(dir.filePath("list.xlsx")).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), mode);
+}
+
+void TstListExport::suggestedName_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("page caption") << "/home/shop/Excel" << "商品资料管理" << "/home/shop/Excel/商品资料管理_20261213.xlsx";
+    QTest::newRow("no folder") << "" << "客户供应商资料" << "客户供应商资料_20261213.xlsx";
+    QTest::newRow("characters no file takes")
+        << "/h/Excel" << " 收款/付款:明细*?\"<>|\\ " << "/h/Excel/收款付款明细_20261213.xlsx";
+    QTest::newRow("no path out of the folder") << "/h/Excel" << "../../etc" << "/h/Excel/etc_20261213.xlsx";
+    QTest::newRow("blank caption") << "/h/Excel" << "  " << "/h/Excel/导出数据_20261213.xlsx";
+}
+
+void TstListExport::suggestedName()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    QCOMPARE(ExcelExport::suggestedName(folder, caption, QDate(2026, 12, 13)), name);
+}
+
 void TstListExport::exportFlow_data()
 {
     QTest::addColumn<bool>("hasData");
@@ -300,7 +353,9 @@ void TstListExport::exportFlow()
             wroteTo = file;
             return writeWorks;
         },
-        [&](const QString &file) { openedFile = file; });
+        [&](const QString &file) { openedFile = file; }, dir.filePath("建议_20261213.xlsx"));
+    // Whenever the dialog is shown it offers the suggested name.
+    QCOMPARE(dialogs.offeredFiles, hasData ? QStringList { dir.filePath("建议_20261213.xlsx") } : QStringList {});
 
     QStringList got;
     for (const auto &m : dialogs.messages)

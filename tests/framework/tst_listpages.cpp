@@ -462,6 +462,10 @@ void TstListPages::exportFromPage()
     }
     dialogs.fileNames = { dir.filePath("客户") };
     child<QToolButton>(page.get(), "btnExcel")->click();
+    // The dialog offers the page's caption and the day in the home folder's Excel/.
+    QCOMPARE(dialogs.offeredFiles,
+        QStringList { m_set->settings().appPath + "Excel/客户供应商资料_" + QDate::currentDate().toString("yyyyMMdd")
+            + ".xlsx" });
     QCOMPARE(texts(dialogs).last(), QStringLiteral("系统警告|文件已经存在，请输入其它的文件名。"));
     QFile f(existing);
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -13,6 +13,7 @@
 #include "tfrmeditcodename.h"
 #include "tfrmeditfeeclass.h"
 #include "tfrmselectemp.h"
+#include "tfrmsetcol.h"
 #include "windowtests.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QValidator>
 
 #include <functional>
@@ -100,6 +102,7 @@ private slots:
     void emptyListMessages_data();
     void emptyListMessages();
     void pagesRegistered();
+    void listColumns();
 
 private:
     Tdm &dm() { return m_set->dm(); }
@@ -704,6 +707,45 @@ void TstCatalogues::pagesRegistered()
         QCOMPARE(page->windowTitle(), caption);
     }
     ::dm = saved;
+}
+
+// A new shop's bank list: the dates read whole, and the column set-up offers the
+// columns an operator may show, never the page's own key.
+void TstCatalogues::listColumns()
+{
+    add(Bank, "工行", "6222000011112222");
+    PageTest::Open<TfrmZlBank> page(dm());
+    page.show();
+    LtGrid *grid = PageTest::gridOf(page.get());
+    QCOMPARE(grid->rowCount(), 1);
+    QAbstractItemView *view = grid->view(); // sizeHintForColumn is public there
+    for (const char *field : { "InputDate", "LastDate" }) {
+        const int c = grid->listModel()->columnOf(field);
+        QVERIFY(!grid->value(0, field).isNull());
+        QCOMPARE(grid->view()->model()->index(0, c).data().toString().size(), 19);
+        QVERIFY2(grid->columnWidth(c) >= view->sizeHintForColumn(c),
+            qPrintable(QString("%1: %2 < %3").arg(field).arg(grid->columnWidth(c)).arg(view->sizeHintForColumn(c))));
+    }
+    screenshot(page.get(), "banklist");
+
+    TfrmSetCol dialog;
+    dialog.load(grid);
+    QStringList offered;
+    for (int r = 0; r < dialog.lView->topLevelItemCount(); ++r)
+        offered << dialog.lView->topLevelItem(r)->text(1);
+    QVERIFY(!offered.contains("iID"));
+    QCOMPARE(offered.size(), grid->columnCount() - 1);
+    // A hidden column with a title of its own may be shown.
+    const int balance = int(offered.indexOf("帐户余额"));
+    QVERIFY(balance >= 0);
+    QCOMPARE(dialog.lView->topLevelItem(balance)->checkState(0), Qt::Unchecked);
+    dialog.lView->topLevelItem(balance)->setCheckState(0, Qt::Checked);
+    m_dialogs->answers = { true };
+    dialog.btnSaveClick();
+    QVERIFY(grid->isColumnVisible(grid->listModel()->columnOf("BankMoney")));
+    QVERIFY(!grid->isColumnVisible(grid->listModel()->columnOf("iID")));
+    dialog.show();
+    screenshot(&dialog, "setcol-bank");
 }
 
 QTEST_MAIN(TstCatalogues)

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -27,6 +28,8 @@ private slots:
     void lastOperatorDeleted();
     void disabledOperatorIsListed();
     void recoveryWindow();
+    void recoveryQuestionFollowsOperator_data();
+    void recoveryQuestionFollowsOperator();
     void accountSetWindow();
 
 private:
@@ -104,11 +107,17 @@ void TstLoginWindow::recoveryWindow()
     RecordingDialogs dialogs;
     TfrmGetPassWord w(m_set->dm());
     w.show();
-    child<QLineEdit>(&w, "edtUserCode")->setText("admin");
+    auto *code = child<QComboBox>(&w, "edtUserCode");
+    QVERIFY(code->isEditable());
+    QCOMPARE(code->count(), 2);
+    QCOMPARE(code->itemText(0), QStringLiteral("admin"));
+    QCOMPARE(code->itemText(1), QStringLiteral("u2"));
+    QVERIFY(code->currentText().isEmpty());
+    code->setEditText("admin");
     w.edtUserCodeExit();
     w.btnOKClick();
     QCOMPARE(dialogs.lastText(), QStringLiteral("请输入密码提示问题。"));
-    child<QLineEdit>(&w, "edtUserCode")->setText("u2");
+    code->setEditText("u2");
     w.edtUserCodeExit();
     QCOMPARE(child<QLineEdit>(&w, "edtWen")->text(), QStringLiteral("我的生日是多少"));
     child<QLineEdit>(&w, "edtTi")->setText("0101");
@@ -119,6 +128,66 @@ void TstLoginWindow::recoveryWindow()
     QVERIFY(PasswordHash::verify(m_set->dm().scalar("SELECT UserPassWord FROM ZlUserInfo WHERE UserCode='u2'").toString(), "abc"));
     for (const QString &t : dialogs.texts())
         QVERIFY(!t.contains(QStringLiteral("$argon2")));
+}
+
+void TstLoginWindow::recoveryQuestionFollowsOperator_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("arrow keys") << "keys";
+    QTest::newRow("typed") << "typed";
+}
+
+void TstLoginWindow::recoveryQuestionFollowsOperator()
+{
+    QFETCH(QString, how);
+    m_set->dm().exec("INSERT INTO ZlUserInfo (UserCode, UserName, UserPassWord, UseState, UserWenTi, UserDaan) VALUES (?, ?, ?, ?, ?, ?)",
+                     {"u3", "收银员", PasswordHash::hash(""), 1, "我的家乡在那里", PasswordHash::hash("杭州")});
+    RecordingDialogs dialogs;
+    TfrmGetPassWord w(m_set->dm());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *code = child<QComboBox>(&w, "edtUserCode");
+    auto *question = child<QLineEdit>(&w, "edtWen");
+    const auto choose = [&](const QString &wanted) {
+        const int i = code->findText(wanted);
+        QVERIFY(i >= 0);
+        if (how == "mouse") {
+            // As a click in the drop-down list does it: the index changes, then activated.
+            code->showPopup();
+            QAbstractItemView *list = code->view();
+            QTRY_VERIFY(list->isVisible());
+            const QRect r = list->visualRect(list->model()->index(i, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+            QTRY_VERIFY(!list->isVisible());
+        } else if (how == "keys") {
+            code->setFocus();
+            while (code->currentIndex() != i)
+                QTest::keyClick(code, code->currentIndex() < i ? Qt::Key_Down : Qt::Key_Up);
+        } else {
+            code->setFocus();
+            QTRY_VERIFY(code->lineEdit()->hasFocus());
+            code->lineEdit()->clear();
+            QTest::keyClicks(code->lineEdit(), wanted);
+            child<QLineEdit>(&w, "edtTi")->setFocus();
+            QTRY_VERIFY(child<QLineEdit>(&w, "edtTi")->hasFocus());
+        }
+        QCOMPARE(code->currentText(), wanted);
+    };
+    choose("u2");
+    QCOMPARE(question->text(), QStringLiteral("我的生日是多少"));
+    choose("u3");
+    QCOMPARE(question->text(), QStringLiteral("我的家乡在那里"));
+    // An operator without a question leaves the box empty, not showing the previous one's.
+    choose("admin");
+    QVERIFY(question->text().isEmpty());
+    choose("u3");
+    QCOMPARE(question->text(), QStringLiteral("我的家乡在那里"));
+    // A question typed for the same operator stays when the code box is left again.
+    question->setText("我的家乡在哪里");
+    w.edtUserCodeExit();
+    QCOMPARE(question->text(), QStringLiteral("我的家乡在哪里"));
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 void TstLoginWindow::accountSetWindow()

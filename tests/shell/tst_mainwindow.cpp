@@ -1,10 +1,13 @@
 #include "appsettings.h"
+#include "desktopfiles.h"
 #include "funmodulecatalog.h"
 #include "inifile.h"
 #include "login.h"
+#include "mainmenu.h"
 #include "pageregistry.h"
 #include "passwordhash.h"
 #include "recordingdialogs.h"
+#include "resources.h"
 #include "testdb.h"
 #include "tfrmabout.h"
 #include "tfrmlocksys.h"
@@ -20,18 +23,23 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <functional>
 
@@ -112,6 +120,10 @@ private slots:
     void exitQuestion();
     void restartAfterNo();
     void lockBox();
+    void lockHidesPages();
+    void help_data();
+    void help();
+    void deliveredHelp();
     void menuDialogs_data();
     void menuDialogs();
     void editionSwitch();
@@ -575,6 +587,112 @@ void TstMainWindow::lockBox()
     dialogs.answers = {true};
     again.btnExitClick();
     QCOMPARE(again.result(), int(TfrmLockSys::ExitProgram));
+}
+
+void TstMainWindow::lockHidesPages()
+{
+    RecordingDialogs dialogs;
+    m_set->dm().exec("UPDATE ZlUserInfo SET UserPassWord = ? WHERE UserCode = 'admin'", {PasswordHash::hash("Abc")});
+    registerPage("mmSpInfo", "frmZlSp", "商品资料管理");
+    TfrmMain w(m_set->dm());
+    w.resize(800, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowMPIForm("mmSpInfo");
+    QVERIFY(w.mainPage()->isVisible());
+    bool hiddenWhileLocked = false, hiddenAfterWrongPassword = false;
+    whenModal(&w, [&](QDialog *d) {
+        hiddenWhileLocked = !w.mainPage()->isVisible() && !w.page("mmSpInfo")->isVisible();
+        if (qEnvironmentVariableIsSet("LTSALE_SCREENSHOTS")) {
+            QPixmap shot = w.grab();
+            const QPixmap box = d->grab();
+            QPainter p(&shot);
+            p.drawPixmap((shot.width() - box.width()) / 2, (shot.height() - box.height()) / 2, box);
+            p.end();
+            shot.save(qEnvironmentVariable("LTSALE_SCREENSHOTS") + "/locked.png");
+        }
+        d->findChild<QLineEdit *>("edtPWD")->setText("wrong");
+        QMetaObject::invokeMethod(d, "btnOKClick");
+        hiddenAfterWrongPassword = !w.mainPage()->isVisible();
+        d->findChild<QLineEdit *>("edtPWD")->setText("Abc");
+        QMetaObject::invokeMethod(d, "btnOKClick");
+    });
+    w.menuItem("N12")->trigger();
+    QVERIFY(hiddenWhileLocked);
+    QVERIFY(hiddenAfterWrongPassword);
+    // The right password brings the pages back as they were.
+    QVERIFY(w.mainPage()->isVisible());
+    QCOMPARE(w.mainPage()->currentWidget(), w.page("mmSpInfo"));
+    QVERIFY(w.page("mmSpInfo")->isVisible());
+    QCOMPARE(dialogs.texts(), QStringList{"当前用户密码错误，不能解锁，请输入正确的密码！"});
+}
+
+void TstMainWindow::help_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("browser opens it") << true << QStringList{};
+    QTest::newRow("no program for it") << false
+                                       << QStringList{DesktopFiles::NoProgram.arg(Resources::path("Help/index.html"))};
+}
+
+void TstMainWindow::help()
+{
+    QFETCH(bool, taken);
+    QFETCH(QStringList, messages);
+    RecordingDialogs dialogs;
+    m_set->settings().helpFile = Resources::path("Help/index.html");
+    QList<QUrl> asked;
+    DesktopFiles::setLauncher([&](const QUrl &url) {
+        asked << url;
+        return taken;
+    });
+    TfrmMain w(m_set->dm());
+    w.menuItem("N40")->trigger();
+    DesktopFiles::setLauncher({});
+    QCOMPARE(asked, QList<QUrl>{QUrl::fromLocalFile(Resources::path("Help/index.html"))});
+    QCOMPARE(dialogs.texts(), messages);
+}
+
+void TstMainWindow::deliveredHelp()
+{
+    // Plain pages that open anywhere: no scripts, nothing fetched from elsewhere, and
+    // every link leads to a page and a place that exist.
+    const QDir dir(Resources::path("Help"));
+    const QStringList pages = dir.entryList({"*.html"}, QDir::Files);
+    QVERIFY(pages.contains("index.html"));
+    QHash<QString, QString> texts;
+    for (const QString &page : pages) {
+        QFile f(dir.filePath(page));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        texts.insert(page, QString::fromUtf8(f.readAll()));
+    }
+    const QRegularExpression link(R"re((?:href|src)\s*=\s*"([^"]*)")re");
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        const QString &text = it.value();
+        QVERIFY2(!text.contains("<script", Qt::CaseInsensitive), qPrintable(it.key()));
+        QVERIFY2(!text.contains("@import", Qt::CaseInsensitive), qPrintable(it.key()));
+        QVERIFY2(text.contains(R"(<meta charset="utf-8">)", Qt::CaseInsensitive), qPrintable(it.key()));
+        for (auto m = link.globalMatch(text); m.hasNext();) {
+            const QString target = m.next().captured(1);
+            QVERIFY2(!target.contains(':') && !target.startsWith("//"), qPrintable(it.key() + ": " + target));
+            const QString file = target.section('#', 0, 0);
+            const QString anchor = target.section('#', 1);
+            const QString page = file.isEmpty() ? it.key() : file;
+            QVERIFY2(file.isEmpty() || QFileInfo::exists(dir.filePath(file)), qPrintable(it.key() + ": " + target));
+            if (!anchor.isEmpty())
+                QVERIFY2(texts.value(page).contains(QString(R"(id="%1")").arg(anchor)), qPrintable(it.key() + ": " + target));
+        }
+    }
+    // The menu page describes every group and every item the menu shows.
+    const QString menus = texts.value("menus.html");
+    for (const MainMenu::Menu &m : MainMenu::menus()) {
+        QVERIFY2(menus.contains(QString::fromUtf8(m.caption)), m.caption);
+        for (const MainMenu::Item &i : m.items) {
+            if (!i.hidden)
+                QVERIFY2(menus.contains("<td>" + QString::fromUtf8(i.caption) + "</td>"), i.caption);
+        }
+    }
 }
 
 void TstMainWindow::menuDialogs_data()

@@ -17,8 +17,9 @@ std::optional<QString> RecordingDialogs::inputText(const QString &caption, const
     return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
 }
 
-std::optional<QString> RecordingDialogs::saveFileName(const QString &caption, const QString &, const QString &filter)
+std::optional<QString> RecordingDialogs::saveFileName(const QString &caption, const QString &dir, const QString &filter)
 {
+    offeredFiles << dir;
     messages.append({Kind::Question, caption, filter});
     return fileNames.isEmpty() ? std::nullopt : fileNames.takeFirst();
 }

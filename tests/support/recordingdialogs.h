@@ -29,6 +29,7 @@ public:
     QList<bool> answers;                     // next answers to AskYesNo; No when empty
     QList<std::optional<QString>> inputs;    // next answers to input boxes; cancel when empty
     QList<std::optional<QString>> fileNames; // next answers to save dialogs; cancel when empty
+    QStringList offeredFiles;                // what each save dialog offered (folder or file)
 
     QStringList texts() const;
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }

@@ -2,6 +2,8 @@
 
 #include "userdialogs.h"
 
+class QMessageBox;
+
 // Message boxes and input boxes as Qt dialogs, owned by the active window.
 class QtUserDialogs : public UserDialogs
 {
@@ -11,4 +13,8 @@ public:
     std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                      const QString &initial, bool password) override;
     std::optional<QString> saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
+
+    // Widens a box to hold its caption in the title bar beside the bar's own buttons;
+    // the box still grows with its text.
+    static void fitCaption(QMessageBox &box);
 };

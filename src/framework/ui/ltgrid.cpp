@@ -1,23 +1,38 @@
 #include "ltgrid.h"
 
+#include "appsettings.h"
+#include "desktopfiles.h"
 #include "gridlayout.h"
 #include "listexport.h"
 #include "listmodel.h"
 #include "lterror.h"
 #include "userdialogs.h"
 
-#include <QDesktopServices>
+#include <QDir>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 const QString EmptyText = QStringLiteral("暂无数据显示");
 const QString FooterText = QStringLiteral("合计");
+
+// Wide enough for "yyyy-MM-dd HH:mm:ss" in the view's font, the widest digit in every
+// place, with the cell's margins on both sides.
+int dateTimeWidth(const QWidget *view)
+{
+    const QFontMetrics fm = view->fontMetrics();
+    QChar widest = QLatin1Char('0');
+    for (char16_t d = u'0'; d <= u'9'; ++d) {
+        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(widest))
+            widest = QChar(d);
+    }
+    const QString sample = QStringLiteral("0000-00-00 00:00:00").replace(QLatin1Char('0'), widest);
+    return fm.horizontalAdvance(sample) + 2 * fm.averageCharWidth() + 4;
+}
 } // namespace
 
 // The rows; shows a note in place of rows when the filter has none.
@@ -187,8 +202,10 @@ void LtGrid::setColumns(const GridColumns &columns)
     m_widths.clear();
     QHeaderView *h = m_view->horizontalHeader();
     for (int c = 0; c < columns.size(); ++c) {
-        m_widths << columns[c].width;
-        h->resizeSection(c, columns[c].width);
+        const int width
+            = columns[c].kind == ColumnKind::DateTime ? std::max(columns[c].width, dateTimeWidth(m_view)) : columns[c].width;
+        m_widths << width;
+        h->resizeSection(c, width);
         h->setSectionHidden(c, !columns[c].visible);
     }
     h->setSortIndicatorShown(false);
@@ -456,9 +473,10 @@ void LtGrid::applyLayout(const QList<GridColumnLayout> &layout)
 
 void LtGrid::restoreLayout(const QString &appPath, const QString &key)
 {
+    m_home = appPath;
     if (!isOpen())
         return;
-    applyLayout(arrangeColumns(m_model->columns(), GridLayoutFile::load(appPath, key)));
+    applyLayout(arrangeColumns(m_model->columns(), GridLayoutFile::load(appPath, key), dateTimeWidth(m_view)));
 }
 
 bool LtGrid::saveLayout(const QString &appPath, const QString &key) const
@@ -534,10 +552,14 @@ void LtGrid::last()
 
 QString LtGrid::exportToExcel(const QString &sheetName)
 {
-    const auto opener
-        = m_opener ? m_opener : [](const QString &file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    const auto opener = m_opener ? m_opener : [](const QString &file) { DesktopFiles::open(file); };
+    const QString home = m_home.isEmpty() ? appSettings().appPath : m_home;
+    const QString folder = home.isEmpty() ? QString() : QDir(home).filePath(QStringLiteral("Excel"));
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
     return ExcelExport::run(
-        isOpen() && !isEmpty(), [&](const QString &file) { return writeXlsx(file, sheetName); }, opener);
+        isOpen() && !isEmpty(), [&](const QString &file) { return writeXlsx(file, sheetName); }, opener,
+        ExcelExport::suggestedName(folder, sheetName, QDate::currentDate()));
 }
 
 bool LtGrid::writeXlsx(const QString &fileName, const QString &sheetName, QString *error) const

@@ -82,7 +82,8 @@ public:
     void next();
     void last();
 
-    // The export command: asks for a file, writes every row, offers to open it.
+    // The export command: asks for a file (offering the caption and the day in the
+    // home folder's Excel/), writes every row, offers to open it.
     QString exportToExcel(const QString &sheetName);
     bool writeXlsx(const QString &fileName, const QString &sheetName, QString *error = nullptr) const;
     // How a written file is opened (the desktop's default program unless replaced).
@@ -103,4 +104,5 @@ private:
     QScrollBar *m_hbar;
     QList<int> m_widths;
     std::function<void(const QString &)> m_opener;
+    QString m_home; // the home folder the layout was read from; the program's when none
 };

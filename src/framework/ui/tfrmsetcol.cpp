@@ -57,7 +57,11 @@ void TfrmSetCol::load(LtGrid *grid)
     if (!grid)
         return;
     for (int c : grid->visualOrder()) {
+        // Keys the page keeps out of sight are no column the operator can show.
+        if (grid->declaredColumns().value(c).isInternal())
+            continue;
         auto *item = new QTreeWidgetItem(lView);
+        item->setData(1, Qt::UserRole, c);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, grid->isColumnVisible(c) ? Qt::Checked : Qt::Unchecked);
         item->setText(1, grid->caption(c));
@@ -77,10 +81,9 @@ void TfrmSetCol::btnSaveClick()
     if (gGrid) {
         for (int r = 0; r < lView->topLevelItemCount(); ++r) {
             const QTreeWidgetItem *item = lView->topLevelItem(r);
-            for (int c = 0; c < gGrid->columnCount(); ++c) {
-                if (gGrid->caption(c).trimmed() == item->text(1).trimmed())
-                    gGrid->setColumnVisible(c, item->checkState(0) == Qt::Checked);
-            }
+            const int c = item->data(1, Qt::UserRole).toInt();
+            if (c >= 0 && c < gGrid->columnCount())
+                gGrid->setColumnVisible(c, item->checkState(0) == Qt::Checked);
         }
     }
     ShowInfo(QStringLiteral("设置成功。"));

@@ -1,10 +1,12 @@
 #include "tfrmgetpassword.h"
 
 #include "login.h"
+#include "lterror.h"
 #include "shellwidgets.h"
 #include "tdm.h"
 #include "userdialogs.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -21,7 +23,17 @@ TfrmGetPassWord::TfrmGetPassWord(Tdm &dm, QWidget *parent)
         e->setObjectName(QString::fromLatin1(name));
         return e;
     };
-    edtUserCode = named("edtUserCode");
+    // The code may be typed or picked from the operators' codes.
+    edtUserCode = new QComboBox(this);
+    edtUserCode->setObjectName(QStringLiteral("edtUserCode"));
+    edtUserCode->setEditable(true);
+    edtUserCode->setInsertPolicy(QComboBox::NoInsert);
+    try {
+        edtUserCode->addItems(Login::operatorCodes(m_dm));
+    } catch (const LtError &) {
+        // Without the list the code is typed, as it always was.
+    }
+    edtUserCode->setCurrentIndex(-1);
     edtWen = named("edtWen");
     edtTi = named("edtTi");
     edtNewPWD = ShellWidgets::passwordEdit(QStringLiteral("edtNewPWD"), this);
@@ -46,8 +58,10 @@ TfrmGetPassWord::TfrmGetPassWord(Tdm &dm, QWidget *parent)
     layout->addLayout(buttons);
     setMinimumWidth(360);
 
-    connect(edtUserCode, &QLineEdit::editingFinished, this, &TfrmGetPassWord::edtUserCodeExit);
-    connect(edtUserCode, &QLineEdit::returnPressed, edtTi, qOverload<>(&QWidget::setFocus));
+    connect(edtUserCode->lineEdit(), &QLineEdit::editingFinished, this, &TfrmGetPassWord::edtUserCodeExit);
+    connect(edtUserCode->lineEdit(), &QLineEdit::returnPressed, edtTi, qOverload<>(&QWidget::setFocus));
+    connect(edtUserCode, &QComboBox::currentIndexChanged, this, &TfrmGetPassWord::edtUserCodeExit);
+    connect(edtUserCode, &QComboBox::activated, this, &TfrmGetPassWord::edtUserCodeExit);
     connect(edtNewPWD2, &QLineEdit::returnPressed, this, &TfrmGetPassWord::btnOKClick);
     connect(btnOK, &QPushButton::clicked, this, &TfrmGetPassWord::btnOKClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -55,18 +69,28 @@ TfrmGetPassWord::TfrmGetPassWord(Tdm &dm, QWidget *parent)
 
 void TfrmGetPassWord::edtUserCodeExit()
 {
-    if (edtUserCode->text().trimmed().isEmpty())
+    const QString code = edtUserCode->currentText().trimmed();
+    // Leaving the box without changing the code keeps what was typed as the question.
+    if (code == m_questionOf)
         return;
-    const QString question = Login::storedQuestion(m_dm, edtUserCode->text());
-    if (!question.isEmpty())
-        edtWen->setText(question);
+    m_questionOf = code;
+    if (code.isEmpty()) {
+        edtWen->clear();
+        return;
+    }
+    try {
+        edtWen->setText(Login::storedQuestion(m_dm, code));
+    } catch (const LtError &e) {
+        edtWen->clear();
+        ShowError(e.message());
+    }
 }
 
 void TfrmGetPassWord::btnOKClick()
 {
     Login::Outcome o;
     try {
-        o = Login::recoverPassword(m_dm, edtUserCode->text(), edtWen->text(), edtTi->text(), edtNewPWD->text(),
+        o = Login::recoverPassword(m_dm, edtUserCode->currentText(), edtWen->text(), edtTi->text(), edtNewPWD->text(),
                                    edtNewPWD2->text());
     } catch (const LtError &e) {
         ShowError(QStringLiteral("找回失败：") + e.message());

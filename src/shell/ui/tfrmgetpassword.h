@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLineEdit;
 class Tdm;
 
@@ -14,13 +15,16 @@ public:
 
 public slots:
     void btnOKClick();
+    // Shows the question of the operator now in the code box, however he got there
+    // (typed, picked with the mouse or the keys): never the previous operator's.
     void edtUserCodeExit();
 
 private:
     Tdm &m_dm;
-    QLineEdit *edtUserCode;
+    QComboBox *edtUserCode;
     QLineEdit *edtWen;
     QLineEdit *edtTi;
     QLineEdit *edtNewPWD;
     QLineEdit *edtNewPWD2;
+    QString m_questionOf; // the code whose question the question box was filled with
 };

@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "common.h"
+#include "desktopfiles.h"
 #include "inifile.h"
 #include "lterror.h"
 #include "mainmenu.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -31,7 +31,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -330,11 +329,16 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 void TfrmMain::lockSystem()
 {
+    // The pages stay out of sight behind the small lock box until the password is given.
+    const bool wasHidden = MainPage->isHidden();
+    MainPage->hide();
     TfrmLockSys lock(m_dm, this);
     if (lock.exec() == TfrmLockSys::ExitProgram) {
         m_dm.close();
         QCoreApplication::exit(0);
+        return;
     }
+    MainPage->setHidden(wasHidden);
 }
 
 void TfrmMain::restart()
@@ -359,7 +363,7 @@ void TfrmMain::openHelp()
         ShowWarning(QStringLiteral("没有找到帮助文件：") + QDir::toNativeSeparators(file));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    DesktopFiles::open(file);
 }
 
 void TfrmMain::modifyHint()
