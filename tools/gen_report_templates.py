@@ -58,47 +58,51 @@ def write(name, xml):
 HALF = dict(size="241x140", margin_left=8, margin_right=8, margin_top=6, margin_bottom=5)
 A4 = dict(size="A4", margin_left=10, margin_right=10, margin_top=10, margin_bottom=10)
 
-# Line columns: (caption, expression, width, format, align)
+# Line columns: (caption, expression, width, format, align). Widths: a style code
+# (up to about 12 characters) fits its column on one line, figures up to 99999.99
+# fit theirs with a millimetre either side, and the goods name gets what is left.
 TRADING = [
     ("序号", "[Line]", 9, None, "center"),
-    ("款号款式", "[从表.款号款式]", 25, None, "left"),
-    ("商品名称", "[从表.商品名称]", 42, None, "left"),
-    ("颜色", "[从表.颜色]", 16, None, "center"),
-    ("尺码", "[从表.尺码]", 13, None, "center"),
-    ("单位", "[从表.单位]", 11, None, "center"),
-    ("数量", "[从表.数量]", 15, "count", "right"),
+    ("款号款式", "[从表.款号款式]", 24, None, "left"),
+    ("商品名称", "[从表.商品名称]", 48, None, "left"),
+    ("颜色", "[从表.颜色]", 14, None, "center"),
+    ("尺码", "[从表.尺码]", 11, None, "center"),
+    ("单位", "[从表.单位]", 9, None, "center"),
+    ("数量", "[从表.数量]", 14, "count", "right"),
     ("单价", "[从表.单价]", 17, "price", "right"),
-    ("折扣", "[从表.折扣]", 13, "0.00", "right"),
+    ("折扣", "[从表.折扣]", 11, "0.00", "right"),
     ("折后价", "[从表.折后价]", 17, "price", "right"),
     ("金额", "[从表.金额]", 22, "money", "right"),
-    ("备注", "[从表.备注]", 25, None, "left"),
+    ("备注", "[从表.备注]", 29, None, "left"),
 ]
 PLAIN = [
     ("序号", "[Line]", 9, None, "center"),
-    ("款号款式", "[从表.款号款式]", 27, None, "left"),
-    ("商品名称", "[从表.商品名称]", 46, None, "left"),
-    ("规格型号", "[从表.规格型号]", 20, None, "left"),
-    ("颜色", "[从表.颜色]", 16, None, "center"),
-    ("尺码", "[从表.尺码]", 13, None, "center"),
-    ("单位", "[从表.单位]", 11, None, "center"),
-    ("数量", "[从表.数量]", 17, "count", "right"),
+    ("款号款式", "[从表.款号款式]", 24, None, "left"),
+    ("商品名称", "[从表.商品名称]", 50, None, "left"),
+    ("规格型号", "[从表.规格型号]", 18, None, "left"),
+    ("颜色", "[从表.颜色]", 14, None, "center"),
+    ("尺码", "[从表.尺码]", 11, None, "center"),
+    ("单位", "[从表.单位]", 9, None, "center"),
+    ("数量", "[从表.数量]", 16, "count", "right"),
     ("单价", "[从表.单价]", 18, "price", "right"),
-    ("金额", "[从表.金额]", 22, "money", "right"),
-    ("备注", "[从表.备注]", 26, None, "left"),
+    ("金额", "[从表.金额]", 24, "money", "right"),
+    ("备注", "[从表.备注]", 32, None, "left"),
 ]
 COUNTED = [
     ("序号", "[Line]", 9, None, "center"),
     ("款号款式", "[从表.款号款式]", 24, None, "left"),
-    ("商品名称", "[从表.商品名称]", 35, None, "left"),
-    ("规格型号", "[从表.规格型号]", 16, None, "left"),
-    ("颜色", "[从表.颜色]", 14, None, "center"),
-    ("尺码", "[从表.尺码]", 11, None, "center"),
-    ("单位", "[从表.单位]", 10, None, "center"),
+    ("商品名称", "[从表.商品名称]", 38, None, "left"),
+    ("规格型号", "[从表.规格型号]", 15, None, "left"),
+    ("颜色", "[从表.颜色]", 13, None, "center"),
+    ("尺码", "[从表.尺码]", 10, None, "center"),
+    ("单位", "[从表.单位]", 8, None, "center"),
     ("系统库存", "[从表.系统库存]", 17, "count", "right"),
     ("实际库存", "[从表.实际库存]", 17, "count", "right"),
     ("损溢数量", "[从表.损溢数量]", 17, "count", "right"),
-    ("备注", "[从表.备注]", 20, None, "left"),
+    ("备注", "[从表.备注]", 22, None, "left"),
 ]
+for _cols, _width in ((TRADING, 225), (PLAIN, 225), (COUNTED, 190)):
+    assert sum(c[2] for c in _cols) == _width, (_cols, _width)
 
 
 def fees(money):
@@ -124,7 +128,7 @@ def settled(got, notGot, this):
 
 
 HEAD_H = 6
-ROW_H = 5.5
+ROW_H = 5
 
 
 def columns_header(cols):
@@ -135,27 +139,35 @@ def columns_header(cols):
     return items
 
 
+# Texts that wrap onto more lines; codes and bill numbers stay on one line (set
+# smaller when too long) since a code broken in two is misread.
+WRAPPED = {"商品名称", "规格型号", "备注", "费用项目"}
+
+
 def columns_row(cols, blank=False):
     items, x = [], 0
-    for _, expr, w, fmt, align in cols:
+    for caption, expr, w, fmt, align in cols:
         items.append(text(x, 0, w, ROW_H, "" if blank else expr, align=align, border="all",
-                          format=fmt, wrap=(not blank and align == "left")))
+                          format=fmt, wrap=(not blank and caption in WRAPPED)))
         x += w
     return items
 
 
-def totals_row(cols, summed):
-    """The 合计 line under the lines: sums of the given captions, the rest empty frames."""
+def totals_row(cols, summed, label="合  计", function="Sum", last=""):
+    """The 合计 line under the lines: sums of the given captions, the rest empty frames.
+    With function="PageSum" it is the 本页小计 line of each page; `last` fills the last cell."""
     items, x = [], 0
-    label_done = False
     first_sum = min(i for i, c in enumerate(cols) if c[0] in summed)
-    # "合计" spans the columns before the first summed one.
+    # The label spans the columns before the first summed one.
     span = sum(c[2] for c in cols[:first_sum])
-    items.append(text(0, 0, span, HEAD_H, "合  计", align="center", bold=True, border="all"))
+    items.append(text(0, 0, span, HEAD_H, label, align="center", bold=True, border="all"))
     x = span
-    for caption, _, w, fmt, _ in cols[first_sum:]:
-        content = "[Sum(从表.%s)]" % caption if caption in summed else ""
-        items.append(text(x, 0, w, HEAD_H, content, align="right", bold=True, border="all", format=fmt))
+    for i, (caption, _, w, fmt, _) in enumerate(cols[first_sum:], first_sum):
+        if caption in summed:
+            content, align = "[%s(从表.%s)]" % (function, caption), "right"
+        else:
+            content, align = (last, "center") if i == len(cols) - 1 else ("", "right")
+        items.append(text(x, 0, w, HEAD_H, content, align=align, bold=True, border="all", format=fmt))
         x += w
     return items
 
@@ -172,7 +184,8 @@ def header_lines(width, fields):
     return items, 15 + ((len(fields) + per - 1) // per) * 4.8 + 1
 
 
-def document(name, title, page, cols, fields, summed, amount, signatures, remark, money_lines, blank=False):
+def document(name, title, page, cols, fields, summed, amount, signatures, remark, money_lines, blank=False,
+             capitals="SmallToBig"):
     width = sum(c[2] for c in cols)
     head, head_h = header_lines(width, fields)
     page_header = [
@@ -182,7 +195,7 @@ def document(name, title, page, cols, fields, summed, amount, signatures, remark
     ] + head
     summary, y = [], 1
     if amount:
-        summary.append(text(0, y, width * 0.62, 5, "金额合计（大写）：[SmallToBig(Sum(从表.%s))]" % amount, bold=True))
+        summary.append(text(0, y, width * 0.62, 5, "金额合计（大写）：[%s(Sum(从表.%s))]" % (capitals, amount), bold=True))
         summary.append(text(width * 0.62, y, width * 0.38, 5, "小写：￥[Sum(从表.%s)]" % amount,
                             bold=True, align="right", format="money"))
         y += 5
@@ -206,6 +219,9 @@ def document(name, title, page, cols, fields, summed, amount, signatures, remark
     if blank:
         bands.append(band("blank", ROW_H, columns_row(cols, blank=True)))
     if summed:
+        # Bills of several pages close each page with its own subtotal.
+        bands.append(band("pagesubtotal", HEAD_H, totals_row(cols, summed, "本页小计", "PageSum",
+                                                             "[IIf(Continued, '接下页', '')]")))
         bands.append(band("footer", HEAD_H, totals_row(cols, summed)))
     bands.append(band("summary", round(y, 1), summary))
     bands.append(band("pagefooter", 5, [
@@ -260,6 +276,8 @@ def main():
              ["系统库存", "实际库存", "损溢数量"], None,
              [("制单", "[主表.OperMan]"), ("盘点人", "[主表.PDMan]"), ("审核", "[主表.SHMan]"), ("复核签字", "")],
              "[主表.PDNote]", [])
+    # Money bills write the amount in capitals as cheques do; the goods documents
+    # keep the figure-by-figure form.
     for name, title, man, note, money in (("收入单", "收入单", "SRMan", "SRNote", "收入金额"),
                                           ("支出单", "支出单", "ZCMan", "ZCNote", "支出金额")):
         document(name, title, HALF, fees(money),
@@ -267,7 +285,7 @@ def main():
                   ("单号", "[主表.BillCode]", None)],
                  [money], money,
                  [("制单", "[主表.OperMan]"), ("经手人", "[主表.%s]" % man), ("审核", "[主表.SHMan]"), ("领导签字", "")],
-                 "[主表.%s]" % note, [])
+                 "[主表.%s]" % note, [], capitals="MoneyToBig")
     for name, title, unit, man, man_label, note, got, not_got, this in (
             ("收款单", "收款单", "客户", "SKMan", "收款人", "SKNote", "已收金额", "未收金额", "本次收款"),
             ("付款单", "付款单", "供应商", "FKMan", "付款人", "FKNote", "已付金额", "未付金额", "本次付款")):
@@ -277,7 +295,7 @@ def main():
                  ["单据金额", this], this,
                  [("制单", "[主表.OperMan]"), (man_label, "[主表.%s]" % man), ("审核", "[主表.SHMan]"),
                   (unit + "签字", "")],
-                 "[主表.%s]" % note, [])
+                 "[主表.%s]" % note, [], capitals="MoneyToBig")
     receipt()
     labels()
 
@@ -330,7 +348,7 @@ def label(name, title, items, page=ROLL, columns=None):
     kw = {}
     content_h = page["height"] - 2 * page["margin"] if "height" in page else None
     if columns:
-        kw = dict(columns=columns[0], column_gap=columns[1])
+        kw = dict(columns=columns[0], column_width=columns[1], column_gap=0)
         content_h = columns[2]
     write(name, report(title, page, [band("detail", content_h, items, **kw)]))
 
@@ -363,20 +381,24 @@ def labels():
         barcode(0, 8.5, w, 14, "[从表.SpSN]", type="auto", size=7),
         text(0, 22.5, w, 4.5, price, size=8.5, bold=True, align="center", format="price"),
     ])
-    # Standard labels: an A4 sheet of 3 × 8 labels of 70 × 37 mm.
-    lw, lh = 66, 37
+    # Standard labels: an A4 sheet of 3 × 8 labels of 70 × 37 mm, edge to edge. The
+    # sheet is laid out from the paper's edge so that the pitch is exactly the
+    # labels'; what is printed keeps 4.5 mm from every edge of the paper, inside
+    # what office printers reach.
+    lw, lh, inset, top = 70, 37, 5, 4
+    cw = lw - 2 * inset
     label("标准标签", "标准标签", [
-        text(2, 1.5, lw - 4, 5, "[CompanyName]", size=9, bold=True, align="center"),
-        line(2, 7, lw - 2, 7, width=0.15),
-        text(2, 7.5, lw - 4, 4.2, "品名：[从表.SpName]", size=8),
-        text(2, 11.7, 34, 4.2, "款号：[从表.SpCode]", size=8),
-        text(36, 11.7, lw - 38, 4.2, "零售价", size=8, align="right"),
-        text(2, 15.9, 34, 4.2, "颜色：[从表.SpColor]  尺码：[从表.SpSize]", size=8),
-        text(36, 15.9, lw - 38, 5, "￥[从表.SpPosPrice]", size=11, bold=True, align="right", format="price"),
-        barcode(6, 21, lw - 12, 15, "[从表.SpSN]", type="auto", size=7),
-    ], page=dict(size="A4", margin_left=2, margin_right=2, margin_top=0.5, margin_bottom=0.5),
-        columns=(3, 2, lh))
-
+        text(inset, top, cw, 4.6, "[CompanyName]", size=9, bold=True, align="center"),
+        line(inset, top + 5, inset + cw, top + 5, width=0.15),
+        text(inset, top + 5.3, cw, 4, "品名：[从表.SpName]", size=8),
+        text(inset, top + 9.3, 38, 4, "款号：[从表.SpCode]", size=8),
+        text(inset + 38, top + 9.3, cw - 38, 4, "零售价", size=8, align="right"),
+        text(inset, top + 13.3, 38, 4.5, "颜色：[从表.SpColor]  尺码：[从表.SpSize]", size=8),
+        text(inset + 38, top + 13.3, cw - 38, 4.5, "￥[从表.SpPosPrice]", size=11, bold=True, align="right",
+             format="price"),
+        barcode(inset + 4, top + 18.3, cw - 8, 10.7, "[从表.SpSN]", type="auto", size=7),
+    ], page=dict(size="A4", margin_left=0, margin_right=0, margin_top=0.5, margin_bottom=0.5),
+        columns=(3, lw, lh))
 
 if __name__ == "__main__":
     main()

@@ -112,6 +112,60 @@ QString SmallToBig(double amount)
     return SmallToBig(Money::fromDouble(amount));
 }
 
+QString MoneyToBig(const Money &amount)
+{
+    static const QString figures = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+    // Index 0 (units of a section) has no place name.
+    static const QString places = QStringLiteral(" 拾佰仟");
+    static const QStringList sections = {QString(), QStringLiteral("万"), QStringLiteral("亿"), QStringLiteral("万亿")};
+    const QString written = amount.abs().toFixed(2);
+    const QString yuan = written.left(written.size() - 3);
+    const int jiao = written[written.size() - 2].digitValue();
+    const int fen = written[written.size() - 1].digitValue();
+
+    QString out;
+    // A run of zeros inside the figure is read as one 零, written before the next
+    // non-zero digit; zeros at the end of a section or of the yuan are not read.
+    bool zeroPending = false;
+    bool sectionHasDigit = false;
+    for (qsizetype i = 0; i < yuan.size(); ++i) {
+        const qsizetype pos = yuan.size() - 1 - i;
+        const int d = yuan[i].digitValue();
+        if (d == 0) {
+            zeroPending = !out.isEmpty();
+        } else {
+            if (zeroPending)
+                out += figures[0];
+            out += figures[d];
+            if (pos % 4)
+                out += places[pos % 4];
+            zeroPending = false;
+            sectionHasDigit = true;
+        }
+        if (pos % 4 == 0 && pos > 0) {
+            if (sectionHasDigit)
+                out += sections.value(int(pos / 4), sections.last());
+            sectionHasDigit = false;
+        }
+    }
+    const bool hasYuan = !out.isEmpty();
+    if (hasYuan)
+        out += QStringLiteral("元");
+    if (jiao == 0 && fen == 0) {
+        out += hasYuan ? QStringLiteral("整") : QStringLiteral("零元整");
+    } else {
+        if (jiao != 0)
+            out += QString(figures[jiao]) + QStringLiteral("角");
+        else if (hasYuan)
+            out += figures[0]; // 壹元零伍分
+        if (fen != 0)
+            out += QString(figures[fen]) + QStringLiteral("分");
+    }
+    if (amount < Money() && out != QStringLiteral("零元整"))
+        out.prepend(QStringLiteral("负"));
+    return out;
+}
+
 QString GetFileVersionText()
 {
     QString v = QCoreApplication::applicationVersion();

@@ -25,6 +25,9 @@ QString NormalizeNumber(const QString &text);
 // Money in Chinese capital figures, for printed documents.
 QString SmallToBig(const Money &amount);
 QString SmallToBig(double amount);
+// The same amount as cheques and receipts write it: zeros collapsed, "整" after
+// whole yuan ("玖仟零玖拾元整", "壹佰万元伍角"), "负" before a negative amount.
+QString MoneyToBig(const Money &amount);
 
 // Program version for the status bar ("1.0.0.0") and the window caption ("1.0").
 QString GetFileVersionText();

@@ -16,6 +16,8 @@ private slots:
     void stripWhere();
     void smallToBig_data();
     void smallToBig();
+    void moneyToBig_data();
+    void moneyToBig();
     void normalizeNumber_data();
     void normalizeNumber();
     void dates();
@@ -95,6 +97,42 @@ void TstCommon::smallToBig()
     QCOMPARE(SmallToBig(Money::fromString(amount, &ok)), expected);
     QVERIFY(ok);
     QCOMPARE(SmallToBig(amount.toDouble()), expected);
+}
+
+void TstCommon::moneyToBig_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero inside") << "9090" << "玖仟零玖拾元整";
+    QTest::newRow("ten thousand") << "10000" << "壹万元整";
+    QTest::newRow("zeros across the wan") << "100010" << "壹拾万零壹拾元整";
+    QTest::newRow("jiao after round yuan") << "1000000.5" << "壹佰万元伍角";
+    QTest::newRow("zero") << "0" << "零元整";
+    QTest::newRow("ten") << "10" << "壹拾元整";
+    QTest::newRow("jiao and fen") << "123.45" << "壹佰贰拾叁元肆角伍分";
+    QTest::newRow("fen without jiao") << "1.05" << "壹元零伍分";
+    QTest::newRow("round yuan, fen only") << "10.05" << "壹拾元零伍分";
+    QTest::newRow("jiao only") << "0.5" << "伍角";
+    QTest::newRow("fen only") << "0.05" << "伍分";
+    QTest::newRow("half a fen rounds up") << "0.005" << "壹分";
+    QTest::newRow("negative") << "-5.2" << "负伍元贰角";
+    QTest::newRow("negative whole") << "-9090" << "负玖仟零玖拾元整";
+    QTest::newRow("empty wan section") << "100000001" << "壹亿零壹元整";
+    QTest::newRow("wan after a zero") << "1010000" << "壹佰零壹万元整";
+    QTest::newRow("hundred million and ten thousand") << "100010000" << "壹亿零壹万元整";
+    QTest::newRow("every place") << "1234567.89" << "壹佰贰拾叁万肆仟伍佰陆拾柒元捌角玖分";
+    QTest::newRow("twelve digits") << "123456789012.34" << "壹仟贰佰叁拾肆亿伍仟陆佰柒拾捌万玖仟零壹拾贰元叁角肆分";
+    QTest::newRow("wan yi") << "1000000000000" << "壹万亿元整";
+}
+
+// Capitals as cheques and receipts write them.
+void TstCommon::moneyToBig()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, expected);
+    bool ok = false;
+    QCOMPARE(MoneyToBig(Money::fromString(amount, &ok)), expected);
+    QVERIFY(ok);
 }
 
 void TstCommon::normalizeNumber_data()

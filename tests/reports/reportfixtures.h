@@ -75,6 +75,27 @@ inline ReportDataset tradingLines(int n, Money *total = nullptr)
     return d;
 }
 
+// An income bill: rent, a large sale of old stock and a small fee.
+inline ReportDataset incomeHeader(const QString &billCode)
+{
+    ReportDataset h(QStringLiteral("主表"),
+                    {QStringLiteral("BillCode"), QStringLiteral("dDate"), QStringLiteral("BankName"), QStringLiteral("SRMan"),
+                     QStringLiteral("SRNote"), QStringLiteral("OperMan"), QStringLiteral("SHMan")});
+    h.appendRow({billCode, QStringLiteral("2024-03-15 00:00:00"), QStringLiteral("工商银行"), QStringLiteral("王会计"),
+                 QStringLiteral("三月其他收入"), QStringLiteral("admin"), QStringLiteral("赵审核")});
+    return h;
+}
+
+inline ReportDataset incomeLines()
+{
+    ReportDataset d(QStringLiteral("从表"),
+                    {QStringLiteral("费用项目"), QStringLiteral("收入金额"), QStringLiteral("备注"), QStringLiteral("序号")});
+    d.appendRow({QStringLiteral("仓库转租租金"), money("8500"), QStringLiteral("三月份"), qlonglong(1)});
+    d.appendRow({QStringLiteral("处理旧货（过季库存）"), money("590"), QString(), qlonglong(2)});
+    d.appendRow({QStringLiteral("包装物回收"), money("0.05"), QString(), qlonglong(3)});
+    return d;
+}
+
 inline ReportDataset posHeader(const QString &billCode)
 {
     ReportDataset h(QStringLiteral("主表"),

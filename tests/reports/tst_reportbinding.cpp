@@ -168,8 +168,12 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("DJ.20240315-00002")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("DJ.20240315-00001")));
         QVERIFY(text.contains(set.settings().companyName));
+        // Money bills write the capitals as cheques do, goods documents figure by figure.
+        const bool moneyBill = type == btSRDJ || type == btZCDJ || type == btSXSK || type == btCKFK;
         if (type != btKCPD && type != btPos)
-            QVERIFY2(text.contains(SmallToBig(Money::fromString(QStringLiteral("60.75")))), qPrintable(text));
+            QVERIFY2(text.contains(moneyBill ? QStringLiteral("陆拾元柒角伍分")
+                                             : SmallToBig(Money::fromString(QStringLiteral("60.75")))),
+                     qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("20.25")));
     }
 

@@ -15,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -101,6 +102,8 @@ private slots:
         QTest::newRow("smalltobig of a sum") << "[smalltobig(Sum(从表.金额))]" << ""
                                              << SmallToBig(Money::fromString(QStringLiteral("1234.3")));
         QTest::newRow("format function") << "[Format(Sum(从表.金额), 'money')]" << "" << "1234.30";
+        QTest::newRow("MoneyToBig") << "[MoneyToBig(9090)]" << "" << "玖仟零玖拾元整";
+        QTest::newRow("moneytobig of a sum") << "[moneytobig(Sum(从表.金额))]" << "" << "壹仟贰佰叁拾肆元叁角";
     }
     void expressions()
     {
@@ -133,8 +136,9 @@ private slots:
         }
     }
 
-    // 120 lines, 12 to a page: ten full pages, the total alone on the eleventh,
-    // the column header on every page of lines and the page count in every footer.
+    // 120 lines, 12 to a page: nine full pages, then ten lines; the last two lines
+    // go over with the total so that it never stands alone under a page header.
+    // The column header is on every page and the page count in every footer.
     void paginationOfALongBill()
     {
         ReportEngine engine(parse(QString::fromUtf8(PagedTemplate)));
@@ -147,10 +151,11 @@ private slots:
         for (int p = 0; p < r.pages.size(); ++p) {
             const QStringList texts = pageTexts(r.pages[p]);
             QCOMPARE(texts.count(QStringLiteral("单号：XS.001")), 1);
-            QCOMPARE(texts.count(QStringLiteral("商品名称")), p < 10 ? 1 : 0);
+            QCOMPARE(texts.count(QStringLiteral("商品名称")), 1);
             QCOMPARE(texts.last(), QStringLiteral("第%1页共11页").arg(p + 1));
             const bool last = p == r.pages.size() - 1;
             QCOMPARE(texts.filter(QStringLiteral("合计：")).size(), last ? 1 : 0);
+            const int firstOnPage = next;
             for (const PreparedItem &item : r.pages[p].items) {
                 // Nothing runs into the page footer.
                 if (!item.lines.value(0).startsWith(QStringLiteral("第")))
@@ -160,9 +165,66 @@ private slots:
                 if (isNumber && item.rect.width() == 20)
                     QCOMPARE(line, next++);
             }
+            QCOMPARE(next - firstOnPage, p < 9 ? 12 : (last ? 2 : 10));
         }
         QCOMPARE(next, 121);
         QVERIFY(pageTexts(r.pages.last()).contains(QStringLiteral("合计：%1").arg(total.format(QStringLiteral("0.00")))));
+    }
+
+    // Each page of lines closes with its own subtotal, and says when the lines go on;
+    // a bill of one page has no subtotal, its total says the same.
+    void pageSubtotals_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one page") << 5 << 1;
+        QTest::newRow("120 lines") << 120 << 12;
+    }
+    void pageSubtotals()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, pages);
+        QString xml = QString::fromUtf8(PagedTemplate);
+        xml.replace(QStringLiteral("<band type=\"summary\""),
+                    QStringLiteral("<band type=\"pagesubtotal\" height=\"5\">"
+                                   "<text x=\"0\" y=\"0\" w=\"40\" h=\"5\" format=\"money\">小计：[PageSum(从表.金额)]</text>"
+                                   "<text x=\"40\" y=\"0\" w=\"40\" h=\"5\">[IIf(Continued, '接下页', '')]</text>"
+                                   "</band><band type=\"summary\""));
+        ReportEngine engine(parse(xml));
+        Money total;
+        const ReportDataset d = Fixtures::tradingLines(lines, &total);
+        engine.setDataset(d);
+        engine.setDataset(Fixtures::tradingHeader(QStringLiteral("XS.001"), QStringLiteral("客户"), total));
+        const PreparedReport r = engine.prepare();
+        QCOMPARE(r.pages.size(), pages);
+        Money all;
+        for (int p = 0; p < r.pages.size(); ++p) {
+            Money onPage;
+            double lastLineBottom = 0, subtotalTop = 0;
+            for (const PreparedItem &item : r.pages[p].items) {
+                bool isNumber = false;
+                const int line = item.lines.value(0).toInt(&isNumber);
+                if (isNumber && item.rect.width() == 20) {
+                    onPage += Money::fromVariant(d.value(line - 1, QStringLiteral("金额")));
+                    lastLineBottom = item.rect.bottom();
+                }
+                if (item.lines.value(0).startsWith(QStringLiteral("小计：")))
+                    subtotalTop = item.rect.top();
+            }
+            all += onPage;
+            const QStringList texts = pageTexts(r.pages[p]);
+            const bool last = p == r.pages.size() - 1;
+            if (pages == 1) {
+                QVERIFY(texts.filter(QStringLiteral("小计")).isEmpty());
+                continue;
+            }
+            // Right under the page's last line, with the sum of the lines above it.
+            QCOMPARE(texts.count(QStringLiteral("小计：%1").arg(onPage.format(QStringLiteral("0.00")))), 1);
+            QCOMPARE(subtotalTop, lastLineBottom);
+            QCOMPARE(texts.count(QStringLiteral("接下页")), last ? 0 : 1);
+            QCOMPARE(texts.filter(QStringLiteral("合计：")).size(), last ? 1 : 0);
+        }
+        QCOMPARE(all, total);
     }
 
     void columnHeaderNeverAloneAtThePageFoot()
@@ -196,6 +258,81 @@ private slots:
         // The neighbouring cell's frame grows with it.
         QCOMPARE(r.pages[0].items[1].rect.height(), name.rect.height());
         QCOMPARE(r.pages[0].size.height(), name.rect.height());
+    }
+
+    // Lines break between words and Chinese characters, keep a bracketed part whole
+    // when it fits a line, and never begin with a closing mark.
+    void wrapAtSensiblePoints_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("widthOf");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("bracketed part goes over whole")
+            << "修身牛仔裤（水洗做旧款）" << "修身牛仔裤（水洗"
+            << QStringList{QStringLiteral("修身牛仔裤"), QStringLiteral("（水洗做旧款）")};
+        QTest::newRow("bracketed part wider than a line")
+            << "牛仔裤（水洗做旧款）" << "（水洗做"
+            << QStringList{QStringLiteral("牛仔裤"), QStringLiteral("（水洗做"), QStringLiteral("旧款）")};
+        QTest::newRow("ascii brackets") << "T恤 (Slim) 白" << "(Slim) 白"
+                                        << QStringList{QStringLiteral("T恤"), QStringLiteral("(Slim) 白")};
+        QTest::newRow("words stay whole") << "Slim Fit Jeans" << "Slim Fit Je"
+                                          << QStringList{QStringLiteral("Slim Fit"), QStringLiteral("Jeans")};
+        QTest::newRow("chinese breaks anywhere") << "纯棉圆领短袖" << "纯棉圆领"
+                                                 << QStringList{QStringLiteral("纯棉圆领"), QStringLiteral("短袖")};
+        QTest::newRow("no line begins with a comma") << "短袖，长袖" << "短袖"
+                                                     << QStringList{QStringLiteral("短"), QStringLiteral("袖，"),
+                                                                    QStringLiteral("长袖")};
+        QTest::newRow("a word wider than a line") << "ABCDEFGH" << "ABCD"
+                                                  << QStringList{QStringLiteral("ABCD"), QStringLiteral("EFGH")};
+    }
+    void wrapAtSensiblePoints()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, widthOf);
+        QFETCH(QStringList, expected);
+        const ReportFont f;
+        QCOMPARE(ReportText::wrap(f, text, ReportText::widthMm(f, widthOf) + 0.01), expected);
+    }
+
+    // Figures keep a millimetre from the rules; one too wide for its cell is set
+    // smaller rather than cut or run into the next cell.
+    void textStaysInsideItsCell()
+    {
+        const QString xml = QStringLiteral(
+            "<report><page width=\"40\" height=\"8\" margin=\"0\"/><band type=\"title\" height=\"8\">"
+            "<text x=\"1\" y=\"1\" w=\"12\" h=\"6\" border=\"all\" align=\"right\" format=\"money\">8500.00</text>"
+            "<text x=\"13\" y=\"1\" w=\"12\" h=\"6\" border=\"all\"></text>"
+            "<text x=\"25\" y=\"1\" w=\"12\" h=\"6\" border=\"all\" align=\"right\">85.00</text>"
+            "</band></report>");
+        ReportEngine engine(parse(xml));
+        const PreparedReport r = engine.prepare();
+        const PreparedItem &wide = r.pages[0].items[0];
+        QVERIFY(wide.fontSize > 4.5 && wide.fontSize < 9);
+        ReportFont used;
+        used.size = wide.fontSize;
+        QVERIFY(ReportText::widthMm(used, QStringLiteral("8500.00")) <= 10);
+        QCOMPARE(r.pages[0].items[2].fontSize, 0.0);
+
+        const int dpi = 600;
+        const QImage image = ReportPainter::pageImage(r.pages[0], dpi);
+        auto px = [dpi](double mm) { return int(std::lround(mm / 25.4 * dpi)); };
+        // Columns with ink between the top and bottom rules of the row.
+        auto inked = [&](double fromMm, double toMm) {
+            for (int x = px(fromMm); x <= px(toMm); ++x) {
+                for (int y = px(1.3); y <= px(6.7); ++y) {
+                    if (qGray(image.pixel(x, y)) < 160)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(inked(2, 12));
+        // Clear of the rules by most of the millimetre, inside and outside the cell.
+        QVERIFY(!inked(1.2, 1.8));
+        QVERIFY(!inked(12.2, 12.8));
+        QVERIFY(!inked(13.2, 24.8));
+        QVERIFY(!inked(36.2, 36.8));
+        QVERIFY(inked(33, 35.9));
     }
 
     void labelsSideBySide()

@@ -107,6 +107,7 @@ private slots:
         QCOMPARE(r.pages.size(), 1);
         QCOMPARE(countRowsOf(r, engine.reportTemplate().band(ReportBand::Type::Detail)), lines);
         QCOMPARE(countRowsOf(r, engine.reportTemplate().band(ReportBand::Type::Blank)), blanks);
+        QVERIFY(!r.plainText().contains(QStringLiteral("本页小计")));
     }
 
     void longSalesBillRunsOverPages()
@@ -125,6 +126,71 @@ private slots:
             QCOMPARE(text.contains(QStringLiteral("金额合计（大写）")), last);
             QCOMPARE(text.contains(QStringLiteral("合  计")), last);
         }
+    }
+
+    // A purchase receipt of 120 lines: every page closes with its subtotal, the pages
+    // that go on say so, and the totals come with the last lines under the column header.
+    void longPurchaseReceipt()
+    {
+        Money total;
+        ReportDataset lines = Fixtures::tradingLines(120, &total);
+        // Long names wrap in their own cell and make some lines taller.
+        lines.setValue(2, lines.columnIndex(QStringLiteral("商品名称")), QStringLiteral("修身弹力牛仔裤（水洗做旧款，加厚加绒）"));
+        lines.setValue(2, lines.columnIndex(QStringLiteral("款号款式")), QStringLiteral("LT2024AW-0128"));
+        lines.setValue(118, lines.columnIndex(QStringLiteral("商品名称")), QStringLiteral("纯棉圆领短袖T恤（男女同款）（宽松）"));
+        const ReportData data = ReportBinding::bindDatasets(
+            btCKJH, Fixtures::tradingHeader(QStringLiteral("JH.20240315-00009"), QStringLiteral("广州白马服装城A区"), total),
+            lines);
+        ReportEngine engine = engineFor(btCKJH, data, shop());
+        const PreparedReport r = engine.prepare();
+        const ReportTemplate &t = engine.reportTemplate();
+        const ReportBand *header = t.band(ReportBand::Type::Header);
+        const ReportBand *detail = t.band(ReportBand::Type::Detail);
+        const ReportBand *subtotal = t.band(ReportBand::Type::PageSubtotal);
+        QVERIFY(header && detail && subtotal);
+        // The subtotal cells under the quantity and amount columns.
+        QHash<const ReportObject *, QString> summedColumn;
+        for (const ReportObjectPtr &h : header->objects) {
+            const QString caption = h->text.value(0).literal;
+            if (caption != QStringLiteral("数量") && caption != QStringLiteral("金额"))
+                continue;
+            for (const ReportObjectPtr &o : subtotal->objects) {
+                if (qFuzzyCompare(o->rect.left(), h->rect.left()))
+                    summedColumn.insert(o.get(), caption);
+            }
+        }
+        QCOMPARE(summedColumn.size(), 2);
+
+        QVERIFY(r.pages.size() >= 5);
+        int printed = 0;
+        for (int p = 0; p < r.pages.size(); ++p) {
+            const bool last = p == r.pages.size() - 1;
+            QHash<QString, Money> onPage, subtotals;
+            int linesOnPage = 0;
+            for (const PreparedItem &item : r.pages[p].items) {
+                if (item.object == detail->objects.first()) {
+                    const int row = item.lines.value(0).toInt() - 1;
+                    for (const QString &c : {QStringLiteral("数量"), QStringLiteral("金额")})
+                        onPage[c] += Money::fromVariant(lines.value(row, c));
+                    ++linesOnPage;
+                }
+                if (summedColumn.contains(item.object.get()))
+                    subtotals[summedColumn.value(item.object.get())] = Money::fromString(item.lines.value(0));
+            }
+            printed += linesOnPage;
+            QCOMPARE(subtotals, onPage);
+            const QString text = PreparedReport{QString(), {r.pages[p]}}.plainText();
+            QCOMPARE(text.count(QStringLiteral("本页小计")), 1);
+            QCOMPARE(text.count(QStringLiteral("接下页")), last ? 0 : 1);
+            QCOMPARE(text.count(QStringLiteral("商品名称")), 1);
+            QCOMPARE(text.contains(QStringLiteral("合  计")), last);
+            if (last)
+                QVERIFY2(linesOnPage >= 2, qPrintable(text));
+        }
+        QCOMPARE(printed, 120);
+        QString error;
+        QVERIFY2(ReportPainter::writeImages(r, m_out + QStringLiteral("/purchase120.png"), "PNG", 150, &error),
+                 qPrintable(error));
     }
 
     void capitalAmountOfTheBill()
@@ -149,6 +215,7 @@ private slots:
         QTest::newRow("pos receipt") << int(btPos) << "receipt" << 1;
         QTest::newRow("standard labels") << int(btBarCode) << "labels" << 1;
         QTest::newRow("roll labels") << int(btBarCodeBySnNameSizePrice) << "rolllabel" << 3;
+        QTest::newRow("income bill") << int(btSRDJ) << "income" << 1;
     }
     void samples()
     {
@@ -162,6 +229,9 @@ private slots:
                                                Fixtures::posLines());
         else if (isLabelKind(type))
             data = ReportBinding::bindDatasets(type, Fixtures::labelRows(), Fixtures::labelRows());
+        else if (type == btSRDJ)
+            data = ReportBinding::bindDatasets(type, Fixtures::incomeHeader(QStringLiteral("SR.20240315-00001")),
+                                               Fixtures::incomeLines());
         else if (type == btCKJH) {
             Money total;
             ReportDataset lines = Fixtures::tradingLines(6, &total);
@@ -195,6 +265,92 @@ private slots:
             QVERIFY2(text.contains(data.main.value(0, QStringLiteral("BillCode")).toString()), qPrintable(text));
         if (isLabelKind(type))
             QVERIFY(text.contains(QStringLiteral("59.50")));
+        if (type == btSRDJ)
+            QVERIFY2(text.contains(QStringLiteral("玖仟零玖拾元零伍分")), qPrintable(text));
+    }
+
+    // The A4 sheet of 3 × 8 labels: the pitch is the labels' own 70 × 37 mm, and
+    // what is printed stays well inside what a printer reaches.
+    void labelSheetPitchAndPrintableArea()
+    {
+        ReportDataset rows = Fixtures::labelRows();
+        for (int i = 3; i < 26; ++i)
+            rows.appendRow(rows.row(i % 3));
+        const ReportData sheet = ReportBinding::bindDatasets(btBarCode, rows, rows);
+        const PreparedReport r = engineFor(btBarCode, sheet, shop()).prepare();
+        QCOMPARE(r.pages.size(), 2);
+        QList<double> lefts, tops;
+        for (const PreparedPage &page : r.pages) {
+            QCOMPARE(page.size, QSizeF(210, 297));
+            for (const PreparedItem &item : page.items) {
+                const QRectF box = item.rect.normalized();
+                QVERIFY2(box.left() >= 4.5 - 1e-9 && box.right() <= 210 - 4.5 + 1e-9 && box.top() >= 4.5 - 1e-9
+                             && box.bottom() <= 297 - 4.5 + 1e-9,
+                         qPrintable(QStringLiteral("%1,%2 %3×%4").arg(box.left()).arg(box.top()).arg(box.width()).arg(box.height())));
+                if (&page == &r.pages.first() && item.object->kind == ReportObject::Kind::Barcode) {
+                    if (!lefts.contains(box.left()))
+                        lefts << box.left();
+                    if (!tops.contains(box.top()))
+                        tops << box.top();
+                }
+            }
+        }
+        QCOMPARE(lefts.size(), 3);
+        QCOMPARE(tops.size(), 8);
+        for (int i = 1; i < lefts.size(); ++i)
+            QVERIFY(qAbs(lefts[i] - lefts[i - 1] - 70) < 1e-9);
+        for (int i = 1; i < tops.size(); ++i)
+            QVERIFY(qAbs(tops[i] - tops[i - 1] - 37) < 1e-9);
+    }
+
+    // The readable text under a barcode is set in the template's size, the same for
+    // every symbology, and scanners still read the code.
+    void barcodeTextSize()
+    {
+        if (!Fixtures::haveTool(QStringLiteral("zbarimg")))
+            QSKIP("zbarimg (zbar-tools) is not installed");
+        const int dpi = 600;
+        // Height in millimetres of the text under the bars, and what zbarimg reads.
+        auto render = [&](const QString &type, const QString &data, double size, QString *decoded) {
+            const QString xml = QStringLiteral("<report><page width=\"60\" height=\"30\" margin=\"0\"/>"
+                                               "<band type=\"title\" height=\"30\"><barcode x=\"5\" y=\"3\" w=\"50\" "
+                                               "h=\"24\" type=\"%1\" size=\"%2\">%3</barcode></band></report>")
+                                    .arg(type).arg(size).arg(data);
+            const QImage image = ReportPainter::pageImage(ReportEngine(ReportTemplate::parse(xml.toUtf8())).prepare().pages[0], dpi);
+            const QString file = m_out + QStringLiteral("/hrt_%1_%2.png").arg(type).arg(size);
+            image.save(file);
+            *decoded = Fixtures::runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), file}).trimmed();
+            auto inked = [&image](int y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qGray(image.pixel(x, y)) < 128)
+                        return true;
+                }
+                return false;
+            };
+            int y = 0;
+            while (y < image.height() && !inked(y))
+                ++y; // above the bars
+            while (y < image.height() && inked(y))
+                ++y; // the bars
+            while (y < image.height() && !inked(y))
+                ++y; // the gap
+            const int top = y;
+            while (y < image.height() && inked(y))
+                ++y; // the digits
+            return (y - top) * 25.4 / dpi;
+        };
+        QString decoded;
+        // The same digits in both symbologies, so that the heights compare.
+        const double code128 = render(QStringLiteral("code128"), QStringLiteral("6901234567892"), 8, &decoded);
+        QCOMPARE(decoded, QStringLiteral("CODE-128:6901234567892"));
+        const double ean13 = render(QStringLiteral("ean13"), QStringLiteral("6901234567892"), 8, &decoded);
+        QCOMPARE(decoded, QStringLiteral("EAN-13:6901234567892"));
+        const double larger = render(QStringLiteral("code128"), QStringLiteral("6901234567892"), 12, &decoded);
+        QCOMPARE(decoded, QStringLiteral("CODE-128:6901234567892"));
+        // Digits of 8 points stand about 2 mm tall.
+        QVERIFY2(code128 > 1.6 && code128 < 2.6, qPrintable(QString::number(code128)));
+        QVERIFY2(qAbs(code128 - ean13) < 0.1, qPrintable(QStringLiteral("%1 %2").arg(code128).arg(ean13)));
+        QVERIFY2(qAbs(larger / code128 - 1.5) < 0.12, qPrintable(QStringLiteral("%1 %2").arg(larger).arg(code128)));
     }
 
     // What a scanner reads off a printed label: EAN-13 for a valid EAN code, Code 128 otherwise.

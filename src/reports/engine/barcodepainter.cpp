@@ -1,5 +1,6 @@
 #include "barcodepainter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <memory>
 
@@ -73,54 +74,82 @@ QString paint(QPainter &painter, const QRectF &rect, const QString &data, const 
         return {};
     const QString kind = resolve(symbology, text);
     QString error;
-    // zint's bar height and the drawing's height are linear: two encodings give the
-    // height that fills the box at the width that fills it.
-    Symbol a = encode(text, kind, showText, 50, &error);
-    if (!a)
+    // The bars come from zint without its own readable text, whose size follows the
+    // bar module; the text is set here in the template's font, the same for every
+    // symbology, at the places zint gives for it (EAN-13's digit groups).
+    Symbol bars = encode(text, kind, false, 50, &error);
+    if (!bars)
         return error;
-    Symbol b = encode(text, kind, showText, 100, &error);
-    if (!b)
-        return error;
-    const double scale = rect.width() / a->vector->width;
-    const double slope = (b->vector->height - a->vector->height) / 50.0;
-    double wanted = rect.height() / scale;
-    double barHeight = slope > 0 ? 50 + (wanted - a->vector->height) / slope : 50;
-    Symbol s;
-    if (barHeight < 5) {
-        barHeight = 5;
+    Symbol words;
+    if (showText) {
+        words = encode(text, kind, true, 50, &error);
+        if (!words)
+            return error;
     }
-    s = encode(text, kind, showText, float(barHeight), &error);
-    if (!s)
-        return error;
-    const zint_vector *v = s->vector;
-    const double k = qMin(rect.width() / v->width, rect.height() / v->height);
-    const QPointF origin(rect.left() + (rect.width() - v->width * k) / 2, rect.top() + (rect.height() - v->height * k) / 2);
+
+    QFont f = font;
+    QFontMetricsF fm(f, painter.device());
+    double textHeight = 0;
+    if (words) {
+        // Readable text wider than its room is set smaller rather than run over:
+        // Code 128's under the whole symbol, EAN-13's digit groups between the
+        // guard bars (nine tenths of the distance between the groups' centres).
+        const double kt = rect.width() / words->vector->width;
+        QList<double> centres;
+        for (const zint_vector_string *str = words->vector->strings; str; str = str->next) {
+            if (str->length > 1 && str->halign == 0)
+                centres << str->x * kt;
+        }
+        double groupRoom = rect.width();
+        for (int i = 1; i < centres.size(); ++i)
+            groupRoom = qMin(groupRoom, 0.9 * qAbs(centres[i] - centres[i - 1]));
+        double factor = 1;
+        for (const zint_vector_string *str = words->vector->strings; str; str = str->next) {
+            const QString t = QString::fromUtf8(reinterpret_cast<const char *>(str->text), str->length);
+            const double room = str->length > 1 ? groupRoom : rect.width();
+            const double w = fm.horizontalAdvance(t);
+            if (w > room)
+                factor = qMin(factor, room / w);
+        }
+        if (factor < 1) {
+            f.setPointSizeF(f.pointSizeF() * factor * 0.98);
+            fm = QFontMetricsF(f, painter.device());
+        }
+        textHeight = fm.ascent() + fm.descent() * 0.5;
+    }
+    // Bars keep at least half the box; a bigger text size than that leaves no code to scan.
+    const double gap = words ? fm.descent() * 0.5 : 0;
+    const double barsHeight = qMax(rect.height() / 2, rect.height() - textHeight - gap);
+    const zint_vector *v = bars->vector;
+    const double kx = rect.width() / v->width;
+    const double ky = barsHeight / v->height;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
     for (const zint_vector_rect *r = v->rectangles; r; r = r->next) {
         // colour 1-8 are zint's named colours; 8 is white (used for gaps in some symbologies).
         painter.setBrush(r->colour == 8 ? Qt::white : Qt::black);
-        painter.drawRect(QRectF(origin.x() + r->x * k, origin.y() + r->y * k, r->width * k, r->height * k));
+        painter.drawRect(QRectF(rect.left() + r->x * kx, rect.top() + r->y * ky, r->width * kx, r->height * ky));
     }
-    painter.setPen(Qt::black);
-    for (const zint_vector_string *str = v->strings; str; str = str->next) {
-        QFont f = font;
-        const double pixels = str->fsize * k;
-        f.setPointSizeF(qMax(1.0, pixels * 72.0 / painter.device()->logicalDpiY()));
+    if (words) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::black);
         painter.setFont(f);
-        const QString t = QString::fromUtf8(reinterpret_cast<const char *>(str->text), str->length);
-        const double x = origin.x() + str->x * k;
-        const double baseline = origin.y() + str->y * k;
-        const double w = painter.fontMetrics().horizontalAdvance(t);
-        double left = x - w / 2;
-        if (str->halign == 1)
-            left = x;
-        else if (str->halign == 2)
-            left = x - w;
-        painter.drawText(QPointF(left, baseline), t);
+        // zint's text positions are in its own symbol, which is as wide as the bars' one.
+        const double kt = rect.width() / words->vector->width;
+        const double baseline = qMin(rect.bottom() - fm.descent() * 0.5, rect.top() + barsHeight + gap + fm.ascent());
+        for (const zint_vector_string *str = words->vector->strings; str; str = str->next) {
+            const QString t = QString::fromUtf8(reinterpret_cast<const char *>(str->text), str->length);
+            const double x = rect.left() + str->x * kt;
+            const double w = fm.horizontalAdvance(t);
+            double left = x - w / 2;
+            if (str->halign == 1)
+                left = x;
+            else if (str->halign == 2)
+                left = x - w;
+            painter.drawText(QPointF(left, baseline), t);
+        }
     }
     painter.restore();
     return {};

@@ -334,7 +334,11 @@ QVariant call(const ExprNode &node, const ExprScope &scope)
         needArgs(1, 1);
         return SmallToBig(toMoney(arg(0)));
     }
-    if (fn == QLatin1String("sum") || fn == QLatin1String("count")) {
+    if (fn == QLatin1String("moneytobig")) {
+        needArgs(1, 1);
+        return MoneyToBig(toMoney(arg(0)));
+    }
+    if (fn == QLatin1String("sum") || fn == QLatin1String("count") || fn == QLatin1String("pagesum")) {
         needArgs(1, 1);
         return scope.aggregate(fn, *node.args.at(0));
     }

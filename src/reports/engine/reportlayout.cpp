@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QTextLayout>
 #include <cmath>
 
 namespace ReportText {
@@ -54,27 +53,181 @@ double widthMm(const ReportFont &f, const QString &text)
     return toMm(QFontMetricsF(font(f), &measureDevice()).horizontalAdvance(text));
 }
 
+namespace {
+
+const QString &openers()
+{
+    static const QString s = QStringLiteral("([{（【《〈「『〔［｛“‘");
+    return s;
+}
+
+const QString &closers()
+{
+    static const QString s = QStringLiteral(")]}）】》〉」』〕］｝”’");
+    return s;
+}
+
+// Marks that never begin a line: closing brackets and the punctuation after a word.
+bool opensNoLine(QChar c)
+{
+    static const QString s = QStringLiteral("，。、；：！？,.;:!?%％…·");
+    return closers().contains(c) || s.contains(c);
+}
+
+// Chinese, Japanese and full-width characters: a line may break between any two.
+bool isWide(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF)
+        || (u >= 0xFF00 && u <= 0xFFEF) || c.isSurrogate();
+}
+
+// Index of the bracket that closes the one at `at`, -1 when it is never closed.
+qsizetype closingOf(const QString &s, qsizetype at)
+{
+    const QChar open = s[at];
+    const QChar close = closers()[openers().indexOf(open)];
+    int depth = 0;
+    for (qsizetype i = at; i < s.size(); ++i) {
+        if (s[i] == open)
+            ++depth;
+        else if (s[i] == close && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The pieces a line may break between, each with the spaces that follow it.
+QStringList breakPieces(const QString &s)
+{
+    QStringList pieces;
+    QString prefix; // an opening mark with no partner stays with what follows it
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        QString piece;
+        if (c.isSpace()) {
+            if (pieces.isEmpty())
+                prefix += c;
+            else
+                pieces.last() += c;
+            ++i;
+            continue;
+        }
+        if (openers().contains(c)) {
+            const qsizetype close = closingOf(s, i);
+            if (close < 0) {
+                prefix += c;
+                ++i;
+                continue;
+            }
+            piece = s.mid(i, close - i + 1);
+            i = close + 1;
+        } else if (isWide(c) || opensNoLine(c)) {
+            piece = c;
+            if (c.isHighSurrogate() && i + 1 < s.size())
+                piece += s[++i];
+            ++i;
+        } else {
+            const qsizetype from = i;
+            while (i < s.size() && !s[i].isSpace() && !isWide(s[i]) && !openers().contains(s[i]))
+                ++i;
+            piece = s.mid(from, i - from);
+        }
+        while (i < s.size() && opensNoLine(s[i]) && !s[i].isSpace())
+            piece += s[i++];
+        pieces << prefix + piece;
+        prefix.clear();
+    }
+    if (!prefix.isEmpty()) {
+        if (pieces.isEmpty())
+            pieces << prefix;
+        else
+            pieces.last() += prefix;
+    }
+    return pieces;
+}
+
+// A piece wider than a whole line: a bracketed part opens into its own pieces,
+// anything else into characters (closing marks kept with the one before them).
+QStringList splitPiece(const QString &piece)
+{
+    const QString core = piece.trimmed();
+    const QString spaces = piece.mid(core.size() + piece.indexOf(core));
+    if (core.size() > 2 && openers().contains(core[0])) {
+        const qsizetype close = closingOf(core, 0);
+        if (close > 1) {
+            QStringList inner = breakPieces(core.mid(1, close - 1));
+            if (inner.size() > 1) {
+                inner.first().prepend(core[0]);
+                inner.last() += core.mid(close) + spaces;
+                return inner;
+            }
+        }
+    }
+    QStringList chars;
+    for (qsizetype i = 0; i < core.size(); ++i) {
+        if (!chars.isEmpty() && (opensNoLine(core[i]) || core[i].isLowSurrogate()))
+            chars.last() += core[i];
+        else
+            chars << QString(core[i]);
+    }
+    if (!chars.isEmpty())
+        chars.last() += spaces;
+    return chars;
+}
+
+} // namespace
+
 QStringList wrap(const ReportFont &f, const QString &text, double width)
 {
     QStringList out;
-    const double widthPx = width / 25.4 * MeasureDpi;
+    const QFontMetricsF metrics(font(f), &measureDevice());
+    const double widthPx = width / 25.4 * MeasureDpi + 1e-3;
+    auto fits = [&](const QString &line) { return metrics.horizontalAdvance(line.trimmed()) <= widthPx; };
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        if (paragraph.isEmpty()) {
+        if (paragraph.trimmed().isEmpty()) {
             out << QString();
             continue;
         }
-        QTextLayout layout(paragraph, font(f), &measureDevice());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(widthPx);
-            out << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        QStringList queue = breakPieces(paragraph);
+        QString line;
+        while (!queue.isEmpty()) {
+            const QString piece = queue.takeFirst();
+            if (fits(line + piece)) {
+                line += piece;
+                continue;
+            }
+            // A piece that fits a line of its own starts the next line whole.
+            if (fits(piece) && !line.trimmed().isEmpty()) {
+                out << line.trimmed();
+                line = piece;
+                continue;
+            }
+            const QStringList parts = splitPiece(piece);
+            if (parts.size() > 1) {
+                for (qsizetype i = parts.size() - 1; i >= 0; --i)
+                    queue.prepend(parts[i]);
+                continue;
+            }
+            // A single character wider than the line still gets printed.
+            if (!line.trimmed().isEmpty())
+                out << line.trimmed();
+            line = piece;
         }
-        layout.endLayout();
+        out << line.trimmed();
     }
     return out;
+}
+
+double fittingSize(const ReportFont &f, const QStringList &lines, double width)
+{
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = qMax(widest, widthMm(f, line));
+    if (widest <= width || widest <= 0)
+        return f.size;
+    return qMax(f.size / 2, f.size * width / widest * 0.98);
 }
 
 } // namespace ReportText
@@ -153,14 +306,14 @@ public:
             } else if (ds.currentRow() >= 0) {
                 rows << ds.currentRow();
             }
-            for (int r : rows) {
-                m_rowOf[key(ds.name())] = r;
+            for (int i = 0; i < rows.size(); ++i) {
+                m_rowOf[key(ds.name())] = rows[i];
                 output(*master);
-                detailGroup(&ds, r);
+                detailGroup(&ds, rows[i], i + 1 == rows.size());
             }
             m_rowOf.remove(key(ds.name()));
         } else {
-            detailGroup(nullptr, -1);
+            detailGroup(nullptr, -1, true);
         }
         if (const ReportBand *summary = m_t.band(ReportBand::Type::Summary)) {
             m_band = summary;
@@ -194,6 +347,8 @@ public:
             return m_totalPages;
         if (k == QLatin1String("line"))
             return m_line;
+        if (k == QLatin1String("continued"))
+            return m_continued;
         if (k == QLatin1String("date"))
             return QDate::currentDate();
         if (k == QLatin1String("time"))
@@ -225,8 +380,9 @@ public:
         const ReportDataset *ds = m_e.dataset(dsName);
         if (!ds)
             throw ReportError(QStringLiteral("没有数据集“%1”").arg(dsName));
-        QList<int> rows = m_groupRows.value(key(ds->name()));
-        if (!m_groupRows.contains(key(ds->name()))) {
+        QList<int> rows = function == QLatin1String("pagesum") ? m_pageRows.value(key(ds->name()))
+                                                                : m_groupRows.value(key(ds->name()));
+        if (function != QLatin1String("pagesum") && !m_groupRows.contains(key(ds->name()))) {
             for (int r = 0; r < ds->rowCount(); ++r)
                 rows << r;
         }
@@ -301,6 +457,11 @@ private:
                 const QString text = evaluateText(*o, true);
                 const double inner = o->rect.width() - 2 * o->padding;
                 item.lines = o->wrap ? ReportText::wrap(o->font, text, inner) : text.split(QLatin1Char('\n'));
+                // A figure cut off or running into the next cell would be misread:
+                // a line wider than its cell is set smaller instead.
+                const double size = ReportText::fittingSize(o->font, item.lines, inner);
+                if (size < o->font.size)
+                    item.fontSize = size;
                 if (o->wrap && band.grow) {
                     const double needed = item.lines.size() * ReportText::lineSpacingMm(o->font) + 0.6;
                     out.height = qMax(out.height, o->rect.top() + needed);
@@ -360,6 +521,8 @@ private:
         m_y = m_t.page.top;
         m_bodyOnPage = false;
         m_column = 0;
+        m_pageRows.clear();
+        m_linesOnPage = 0;
         const ReportBand *saved = m_band;
         if (m_pageNo == 1) {
             if (const ReportBand *title = m_t.band(ReportBand::Type::Title))
@@ -420,7 +583,8 @@ private:
     {
         m_band = &band;
         const BandOut out = layoutBand(band);
-        const double width = (m_contentWidth - band.columnGap * (band.columns - 1)) / band.columns;
+        const double width = band.columnWidth > 0 ? band.columnWidth
+                                                  : (m_contentWidth - band.columnGap * (band.columns - 1)) / band.columns;
         if (m_column == 0) {
             if (!fits(out.height)) {
                 newPage();
@@ -437,7 +601,56 @@ private:
         m_column = (m_column + 1) % band.columns;
     }
 
-    void detailGroup(const ReportDataset *master, int masterRow)
+    // The height a band takes for one row of its dataset.
+    double heightFor(const ReportBand &band, const QString &k, int row, int line)
+    {
+        const int savedRow = m_rowOf.value(k, -1);
+        const int savedLine = m_line;
+        m_rowOf[k] = row;
+        m_line = line;
+        const double h = layoutBand(band).height;
+        if (savedRow >= 0)
+            m_rowOf[k] = savedRow;
+        else
+            m_rowOf.remove(k);
+        m_line = savedLine;
+        return h;
+    }
+
+    // Lines print only when the page still has room for them and the page subtotal
+    // below them; otherwise the page is closed with its subtotal and the lines go on.
+    void outputLine(const ReportBand &band, double keepWith, const QString &k, int row)
+    {
+        m_band = &band;
+        const BandOut out = layoutBand(band);
+        if (!fits(out.height + keepWith)) {
+            closeLines(true);
+            newPage();
+            m_band = &band;
+        }
+        place(out, 0);
+        m_y += out.height;
+        m_bodyOnPage = true;
+        ++m_linesOnPage;
+        if (!k.isEmpty())
+            m_pageRows[k] << row;
+    }
+
+    // The page subtotal under the last lines of a page; `continued` when the lines go on
+    // over the page. A report of one page has no use for it (its footer says the same).
+    void closeLines(bool continued)
+    {
+        if (!m_subtotal || m_totalPages == 1 || m_linesOnPage == 0)
+            return;
+        m_continued = continued;
+        m_band = m_subtotal;
+        const BandOut out = layoutBand(*m_subtotal);
+        place(out, 0);
+        m_y += out.height;
+        m_continued = false;
+    }
+
+    void detailGroup(const ReportDataset *master, int masterRow, bool lastGroup)
     {
         const ReportBand *detail = m_t.band(ReportBand::Type::Detail);
         if (!detail)
@@ -456,41 +669,74 @@ private:
                 rows << r;
         }
         m_groupRows[k] = rows;
+        const bool labels = detail->columns > 1;
+        m_subtotal = labels ? nullptr : m_t.band(ReportBand::Type::PageSubtotal);
+        // Room kept under every line for the page subtotal, printed or not, so that
+        // both layout passes break the pages at the same lines.
+        const double reserve = m_subtotal ? m_subtotal->height : 0;
 
         const ReportBand *header = m_t.band(ReportBand::Type::Header);
         if (header) {
             // The column header never stays alone at the foot of a page.
             double first = 0;
-            if (!rows.isEmpty()) {
-                m_rowOf[k] = rows.first();
-                m_line = 1;
-                first = layoutBand(*detail).height;
-            }
-            output(*header, first);
+            if (!rows.isEmpty())
+                first = heightFor(*detail, k, rows.first(), 1);
+            output(*header, first + reserve);
             m_repeatHeader = header;
         }
+
+        const ReportBand *blank = m_t.band(ReportBand::Type::Blank);
+        // Only the sales issue binds blank rows; other kinds print none.
+        const ReportDataset *blanks = blank ? m_e.dataset(blank->dataset) : nullptr;
+        // What follows the lines: the blank rows, the totals and, after the last group,
+        // the summary. The last lines travel with it to the next page rather than
+        // leaving the totals alone under a repeated page header.
+        double tail = reserve;
+        if (blanks)
+            tail += blanks->rowCount() * blank->height;
+        if (const ReportBand *footer = m_t.band(ReportBand::Type::Footer))
+            tail += layoutBand(*footer).height;
+        if (lastGroup) {
+            if (const ReportBand *summary = m_t.band(ReportBand::Type::Summary))
+                tail += layoutBand(*summary).height;
+        }
+        constexpr int KeptLines = 2;
+        const qsizetype firstKept = qMax<qsizetype>(0, rows.size() - KeptLines);
+        QList<double> keptHeights;
+        if (!labels && !detail->newPageAfter) {
+            for (qsizetype i = firstKept; i < rows.size(); ++i)
+                keptHeights << heightFor(*detail, k, rows[i], int(i) + 1);
+        }
+
         m_line = 0;
         for (int i = 0; i < rows.size(); ++i) {
             m_rowOf[k] = rows[i];
             ++m_line;
-            if (detail->columns > 1)
+            if (labels) {
                 outputColumns(*detail);
-            else
-                output(*detail);
+            } else {
+                double keep = reserve;
+                if (i >= firstKept && !keptHeights.isEmpty()) {
+                    keep = tail;
+                    for (qsizetype j = i - firstKept + 1; j < keptHeights.size(); ++j)
+                        keep += keptHeights[j];
+                }
+                outputLine(*detail, keep, k, rows[i]);
+            }
             if (detail->newPageAfter && i + 1 < rows.size())
                 newPage();
         }
         m_column = 0;
-        if (const ReportBand *blank = m_t.band(ReportBand::Type::Blank)) {
-            // Only the sales issue binds blank rows; other kinds print none.
-            if (const ReportDataset *bds = m_e.dataset(blank->dataset)) {
-                for (int r = 0; r < bds->rowCount(); ++r) {
-                    m_rowOf[key(bds->name())] = r;
-                    ++m_line;
-                    output(*blank);
-                }
+        if (blanks) {
+            for (int r = 0; r < blanks->rowCount(); ++r) {
+                m_rowOf[key(blanks->name())] = r;
+                ++m_line;
+                outputLine(*blank, reserve, QString(), r);
             }
         }
+        if (!rows.isEmpty())
+            closeLines(false);
+        m_subtotal = nullptr;
         m_repeatHeader = nullptr;
         if (const ReportBand *footer = m_t.band(ReportBand::Type::Footer))
             output(*footer);
@@ -512,6 +758,10 @@ private:
     int m_column = 0;
     bool m_bodyOnPage = false;
     const ReportBand *m_repeatHeader = nullptr;
+    const ReportBand *m_subtotal = nullptr;
+    bool m_continued = false;
+    int m_linesOnPage = 0;
+    QHash<QString, QList<int>> m_pageRows; // lines of each dataset on the current page
     mutable const ReportBand *m_band = nullptr;
     mutable QHash<QString, int> m_rowOf;
     QHash<QString, QList<int>> m_groupRows;

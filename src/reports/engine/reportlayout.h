@@ -15,6 +15,7 @@ struct PreparedItem
     ReportObjectPtr object;
     QRectF rect;       // millimetres on the page; a line runs from topLeft to bottomRight
     QStringList lines; // text, already broken into lines
+    double fontSize = 0; // points; 0: the object's own size (a line too wide for its cell is set smaller)
     QString data;      // barcode data
 };
 
@@ -34,7 +35,9 @@ struct PreparedReport
 
 // Lays a template out over its datasets and variables: bands in order, page
 // breaks with the page header and the column header repeated, the page footer
-// at the foot of every page.
+// at the foot of every page. Where the lines run over several pages, each page
+// closes its lines with the page subtotal band (PageSum, Continued), and the last
+// lines travel with the totals and the summary so that these never stand alone.
 class ReportEngine
 {
 public:
@@ -78,6 +81,11 @@ namespace ReportText {
 QFont font(const ReportFont &f);
 double lineSpacingMm(const ReportFont &f);
 double widthMm(const ReportFont &f, const QString &text);
-// Breaks the text into lines no wider than `width` (between words, or anywhere in Chinese text).
+// Breaks the text into lines no wider than `width`: between words and between
+// Chinese characters, never before a closing mark, and not inside a bracketed
+// part such as "（水洗做旧款）" unless that part alone is wider than a line.
 QStringList wrap(const ReportFont &f, const QString &text, double width);
+// The point size at which every line fits `width`: the font's own size when it
+// fits, never below half of it.
+double fittingSize(const ReportFont &f, const QStringList &lines, double width);
 } // namespace ReportText

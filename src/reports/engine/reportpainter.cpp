@@ -39,8 +39,10 @@ QPen penOf(const ReportObject &o, const Mapper &m)
     return pen;
 }
 
-QFont deviceFont(const ReportFont &f, QPainter &p, double dpiY)
+QFont deviceFont(ReportFont f, QPainter &p, double dpiY, double size = 0)
 {
+    if (size > 0)
+        f.size = size;
     QFont font = ReportText::font(f);
     // Point sizes follow the device's own resolution; keep them true to the page's.
     const int deviceDpi = p.device() ? p.device()->logicalDpiY() : 96;
@@ -56,18 +58,22 @@ void paintText(QPainter &p, const PreparedItem &item, const Mapper &m, double dp
     if (o.fill.isValid())
         p.fillRect(r, o.fill);
     if (!item.lines.isEmpty() && !(item.lines.size() == 1 && item.lines.first().isEmpty())) {
+        const double pad = m.x(o.padding);
         p.save();
-        p.setClipRect(r.adjusted(-1, -1, 1, 1));
-        p.setFont(deviceFont(o.font, p, dpiY));
+        // Text never crosses into the next cell, nor onto the rules of its own.
+        p.setClipRect(r.adjusted(pad > 0 ? pad / 2 : 0, 0, pad > 0 ? -pad / 2 : 0, 0));
+        p.setFont(deviceFont(o.font, p, dpiY, item.fontSize));
         p.setPen(o.color);
-        const double lineHeight = m.y(ReportText::lineSpacingMm(o.font));
+        ReportFont used = o.font;
+        if (item.fontSize > 0)
+            used.size = item.fontSize;
+        const double lineHeight = m.y(ReportText::lineSpacingMm(used));
         const double block = lineHeight * item.lines.size();
         double top = r.top();
         if (o.align & Qt::AlignVCenter)
             top = r.top() + (r.height() - block) / 2;
         else if (o.align & Qt::AlignBottom)
             top = r.bottom() - block;
-        const double pad = m.x(o.padding);
         Qt::Alignment h = o.align & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
         if (!h)
             h = Qt::AlignLeft;

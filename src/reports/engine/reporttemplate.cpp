@@ -78,6 +78,7 @@ ReportBand::Type bandType(const QXmlStreamReader &xml, const QString &name)
         {"title", ReportBand::Type::Title},     {"pageheader", ReportBand::Type::PageHeader},
         {"master", ReportBand::Type::Master},   {"header", ReportBand::Type::Header},
         {"detail", ReportBand::Type::Detail},   {"blank", ReportBand::Type::Blank},
+        {"pagesubtotal", ReportBand::Type::PageSubtotal},
         {"footer", ReportBand::Type::Footer},   {"summary", ReportBand::Type::Summary},
         {"pagefooter", ReportBand::Type::PageFooter},
     };
@@ -95,6 +96,7 @@ QString defaultDataset(ReportBand::Type type)
         return QStringLiteral("主表");
     case ReportBand::Type::Header:
     case ReportBand::Type::Detail:
+    case ReportBand::Type::PageSubtotal:
     case ReportBand::Type::Footer:
         return QStringLiteral("从表");
     case ReportBand::Type::Blank:
@@ -191,7 +193,12 @@ ReportObjectPtr readObject(QXmlStreamReader &xml, const ReportFont &font, const 
         o->align = readAlign(xml, a);
         o->wrap = a.flag("wrap", false);
         o->borders = readBorders(xml, a.text("border"));
-        o->padding = a.number("padding", o->borders ? 0.5 : 0);
+        // About a millimetre keeps figures clear of the rules of a table cell.
+        o->padding = a.number("padding", o->borders ? 1 : 0);
+        if (o->padding < 0)
+            fail(xml, QStringLiteral("padding 不能为负数"));
+        // A very narrow cell keeps at least half its width for the text.
+        o->padding = qMin(o->padding, o->rect.width() / 4);
         if (tag == QLatin1String("barcode")) {
             o->kind = ReportObject::Kind::Barcode;
             o->symbology = a.text("type", QStringLiteral("code128")).toLower();
@@ -345,6 +352,9 @@ ReportTemplate ReportTemplate::parse(const QByteArray &data, const QString &imag
             b.onFirstPage = a.flag("first-page", true);
             b.columns = qMax(1, int(a.number("columns", 1)));
             b.columnGap = a.number("column-gap", 0);
+            b.columnWidth = a.number("column-width", 0);
+            if (b.columnGap < 0 || b.columnWidth < 0)
+                fail(xml, QStringLiteral("列宽和列间距不能为负数"));
             b.link = a.text("link");
             b.newPageAfter = a.text("new-page").compare(QLatin1String("after"), Qt::CaseInsensitive) == 0;
             while (xml.readNextStartElement())

@@ -36,7 +36,7 @@ struct ReportObject
     bool wrap = false;
     int borders = NoBorder;
     double lineWidth = 0.2;
-    double padding = 0.5; // left and right inside the frame
+    double padding = 1; // left and right inside the frame
     QColor color = Qt::black;
     QColor fill;      // invalid: no fill
     bool dashed = false;
@@ -48,7 +48,7 @@ using ReportObjectPtr = std::shared_ptr<const ReportObject>;
 
 struct ReportBand
 {
-    enum class Type { Title, PageHeader, Master, Header, Detail, Blank, Footer, Summary, PageFooter };
+    enum class Type { Title, PageHeader, Master, Header, Detail, Blank, PageSubtotal, Footer, Summary, PageFooter };
     Type type = Type::Detail;
     QString dataset;
     double height = 0;
@@ -57,6 +57,7 @@ struct ReportBand
     bool onFirstPage = true;    // PageHeader
     int columns = 1;            // Detail: labels side by side
     double columnGap = 0;
+    double columnWidth = 0;     // 0: the width between the margins shared out
     QString link;               // Detail: field that ties its rows to the master record
     bool newPageAfter = false;  // one record per page (labels on single sheets)
     QList<ReportObjectPtr> objects;
