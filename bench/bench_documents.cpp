@@ -140,10 +140,12 @@ GridColumns salesColumns(const QSqlDatabase &db)
     return c;
 }
 
-void bareList(const QSqlDatabase &db, const QDate &from, const QDate &to)
+void bareList(const QSqlDatabase &db, const QDate &from, const QDate &to, bool exactMoney = false)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    if (exactMoney)
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     check(q, q.prepare(QStringLiteral("SELECT * FROM SXCH WHERE dDate >= ? AND dDate < ? ORDER BY dDate")));
     q.addBindValue(Sql::bindable(from));
     q.addBindValue(Sql::bindable(to.addDays(1)));
@@ -244,6 +246,55 @@ int main(int argc, char **argv)
         tr.commit();
     };
     const double auditBare = timeIt([&] { upsertAll(+1); }, [&] { upsertAll(-1); });
+    // Where the audit's time goes: reading the stored lines into moves, and applying them.
+    QList<StockMove> moves;
+    const double movesOurs = timeIt([&] { moves = Posting::movesOf(dm, documentKind(BillKind::CKJH), bigCode, +1); });
+    const double readBare = timeIt([&] {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        check(q, q.prepare(QStringLiteral("SELECT SH, SpCode, SpColor, SpSize, SpQty, SpMoney FROM CKJH_2 WHERE BillCode = ? ORDER BY SH")));
+        q.addBindValue(bigCode);
+        check(q, q.exec());
+        while (q.next())
+            for (int c = 0; c < 6; ++c)
+                q.value(c);
+    });
+    QList<StockMove> backMoves = moves;
+    for (StockMove &m : backMoves) {
+        m.qty = -m.qty;
+        m.cosQty = -m.cosQty;
+        m.money = -m.money;
+    }
+    const auto applyAll = [&](const QList<StockMove> &list) {
+        Transaction tr(db, dm.dialect());
+        Posting::apply(dm, list);
+        tr.commit();
+    };
+    // The same UPSERT as the posting routine writes it: exact decimal text bound, and
+    // rounded to four places in the update.
+    QSqlQuery rounded(db);
+    check(rounded, rounded.prepare(QStringLiteral(
+        "INSERT INTO StockInfo (StockID, SpCode, SpColor, SpSize, SpCount, SpCosQty, SpMoney) VALUES (?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (StockID, SpCode, SpColor, SpSize) DO UPDATE SET "
+        "SpCount = ROUND(COALESCE(StockInfo.SpCount, 0) + excluded.SpCount, 4), "
+        "SpCosQty = ROUND(COALESCE(StockInfo.SpCosQty, 0) + excluded.SpCosQty, 4), "
+        "SpMoney = ROUND(COALESCE(StockInfo.SpMoney, 0) + excluded.SpMoney, 4)")));
+    const auto roundedAll = [&](int sign) {
+        Transaction tr(db, dm.dialect());
+        for (const VariantKey &k : keys) {
+            rounded.bindValue(0, ck);
+            rounded.bindValue(1, k.code);
+            rounded.bindValue(2, k.color);
+            rounded.bindValue(3, k.size);
+            rounded.bindValue(4, Money(3 * sign).toSql());
+            rounded.bindValue(5, Money(3 * sign).toSql());
+            rounded.bindValue(6, Money(150 * sign).toSql());
+            check(rounded, rounded.exec());
+        }
+        tr.commit();
+    };
+    const double roundedBare = timeIt([&] { roundedAll(+1); }, [&] { roundedAll(-1); });
+    const double applyOurs = timeIt([&] { applyAll(moves); }, [&] { applyAll(backMoves); });
     BillStore::deleteBill(dm, BillKind::CKJH, bigCode);
 
     // 2. A scanned barcode becomes a line of a sales issue (200 scans of different variants).
@@ -330,6 +381,25 @@ int main(int argc, char **argv)
     const double monthBare = timeIt([&] { bareList(db, monthFrom, DemoLastDay); });
     const double yearsOurs = timeIt([&] { listScreen(yearsFrom); });
     const double yearsBare = timeIt([&] { bareList(db, yearsFrom, DemoLastDay); });
+    const auto modelSqlBare = [&](const QDate &from) {
+        model.open(db, salesList(from, DemoLastDay));
+        const QString sql = model.rowsSql();
+        model.close();
+        return timeIt([&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            check(q, q.prepare(sql));
+            q.addBindValue(Sql::bindable(from));
+            q.addBindValue(Sql::bindable(DemoLastDay.addDays(1)));
+            check(q, q.exec());
+            const int columns = q.record().count();
+            for (int r = 0; r < ListModel::FirstChunk && q.next(); ++r)
+                for (int c = 0; c < columns; ++c)
+                    q.value(c);
+        });
+    };
+    const double monthModelSql = modelSqlBare(monthFrom);
+    const double monthExact = timeIt([&] { bareList(db, monthFrom, DemoLastDay, true); });
     model.close();
 
     // 5. Generation of a 1% demo shop, in a file of its own.
@@ -353,10 +423,15 @@ int main(int argc, char **argv)
 
     std::printf("\n");
     report("audit of a 5,000-line bill vs UPSERT of rows", auditOurs, auditBare, 1.5);
+    report("  of which reading the lines (movesOf)", movesOurs, readBare);
+    report("  of which posting the moves (apply)", applyOurs, auditBare);
+    report("  posting's own UPSERT text, bare loop", roundedBare, auditBare);
     report("scan -> bill line (per scan) vs indexed lookup", scanOurs, scanBare, 2.0);
     report("save of a 50-line bill vs 51 INSERTs", saveOurs, saveBare);
     report("sales list, one month: first screen", monthOurs, monthBare, 1.5);
     report("sales list, three years: first screen", yearsOurs, yearsBare, 1.5);
+    report("  one month, bare SQL reading exact money", monthOurs, monthExact);
+    report("  one month, bare loop over the model's SQL text", monthOurs, monthModelSql);
     if (demoSmall > 0)
         std::printf("%-46s %9.1f ms   (1%% of the full demo)\n", "demo shop generation, scale 0.01", demoSmall);
     if (pg.isEmpty())

@@ -546,7 +546,7 @@ private:
             if (onHand.isEmpty())
                 continue;
             styles << s;
-            const int lineCount = std::min(int(onHand.size()), m_d.between(1, 5));
+            const int lineCount = std::min(int(onHand.size()), m_d.between(1, 4));
             for (int k = 0; k < lineCount; ++k) {
                 std::swap(onHand[k], onHand[k + m_d.below(int(onHand.size()) - k)]);
                 const int variant = onHand.at(k);
