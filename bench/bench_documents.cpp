@@ -294,6 +294,15 @@ int main(int argc, char **argv)
         tr.commit();
     };
     const double roundedBare = timeIt([&] { roundedAll(+1); }, [&] { roundedAll(-1); });
+    // The same rounding through whole ten-thousandths: SQLite's ROUND(x, 4) prints and
+    // parses the number, ROUND(x) does not; the stored value is the same double.
+    check(rounded, rounded.prepare(QStringLiteral(
+        "INSERT INTO StockInfo (StockID, SpCode, SpColor, SpSize, SpCount, SpCosQty, SpMoney) VALUES (?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (StockID, SpCode, SpColor, SpSize) DO UPDATE SET "
+        "SpCount = ROUND((COALESCE(StockInfo.SpCount, 0) + excluded.SpCount) * 10000) / 10000.0, "
+        "SpCosQty = ROUND((COALESCE(StockInfo.SpCosQty, 0) + excluded.SpCosQty) * 10000) / 10000.0, "
+        "SpMoney = ROUND((COALESCE(StockInfo.SpMoney, 0) + excluded.SpMoney) * 10000) / 10000.0")));
+    const double unitsBare = timeIt([&] { roundedAll(+1); }, [&] { roundedAll(-1); });
     const double applyOurs = timeIt([&] { applyAll(moves); }, [&] { applyAll(backMoves); });
     BillStore::deleteBill(dm, BillKind::CKJH, bigCode);
 
@@ -426,6 +435,7 @@ int main(int argc, char **argv)
     report("  of which reading the lines (movesOf)", movesOurs, readBare);
     report("  of which posting the moves (apply)", applyOurs, auditBare);
     report("  posting's own UPSERT text, bare loop", roundedBare, auditBare);
+    report("  same, rounded as ROUND(x * 10000) / 10000.0", unitsBare, auditBare);
     report("scan -> bill line (per scan) vs indexed lookup", scanOurs, scanBare, 2.0);
     report("save of a 50-line bill vs 51 INSERTs", saveOurs, saveBare);
     report("sales list, one month: first screen", monthOurs, monthBare, 1.5);
