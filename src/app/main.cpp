@@ -4,6 +4,7 @@
 #include "tfrmbilllist.h"
 #include "appsettings.h"
 #include "common.h"
+#include "demoshop.h"
 #include "lterror.h"
 #include "qtuserdialogs.h"
 #include "reporttemplates.h"
@@ -39,6 +40,35 @@ void say(const QString &text)
     std::fflush(stdout);
 }
 
+// Fills a new account set with the demo shop, printing how far it got.
+int fillDemo(AppSettings &s, const QString &name, bool server, double scale)
+{
+    Tdm data(s);
+    try {
+        data.connectTo(server ? ConnectionTarget::postgres(s, name) : ConnectionTarget::sqlite(AccountSets::setFile(s, name)));
+        DemoShop::Options options;
+        options.scale = scale;
+        int shown = -1;
+        options.progress = [&shown](int percent) {
+            if (percent == shown)
+                return;
+            shown = percent;
+            std::fprintf(stdout, "\r生成演示数据… %3d%%", percent);
+            std::fflush(stdout);
+        };
+        const DemoShop::Summary sum = DemoShop::fill(data, options);
+        std::fprintf(stdout, "\n");
+        say(QStringLiteral("演示数据已生成：%1 个款式、%2 个颜色尺码，%3 个往来单位，%4 张单据、%5 行明细，用时 %6 秒。")
+                .arg(sum.styles).arg(sum.variants).arg(sum.partners).arg(sum.bills).arg(sum.lines)
+                .arg(sum.milliseconds / 1000.0, 0, 'f', 1));
+        return 0;
+    } catch (const LtError &e) {
+        std::fprintf(stdout, "\n");
+        ShowError(QStringLiteral("演示数据生成失败：%1\n账套“%2”已建立，但数据不完整，请删除后重试。").arg(e.message(), name));
+        return 1;
+    }
+}
+
 int runAdmin(const QCommandLineParser &args, AppSettings &s)
 {
     const QStringList pos = args.positionalArguments();
@@ -60,23 +90,36 @@ int runAdmin(const QCommandLineParser &args, AppSettings &s)
             say(QStringLiteral("账套目录已就绪。"));
             return 0;
         }
-        if (command == QLatin1String("create-set")) {
+        const bool demo = command == QLatin1String("create-demo");
+        if (command == QLatin1String("create-set") || demo) {
             if (pos.isEmpty()) {
-                ShowError(QStringLiteral("请给出账套名称：ltsale --admin create-set 名称"));
+                ShowError(QStringLiteral("请给出账套名称：ltsale --admin %1 名称").arg(command));
                 return 2;
             }
+            double scale = 1;
+            if (demo && args.isSet(QStringLiteral("scale"))) {
+                bool ok = false;
+                scale = args.value(QStringLiteral("scale")).toDouble(&ok);
+                if (!ok || scale <= 0 || scale > 10) {
+                    ShowError(QStringLiteral("--scale 须是大于 0、不超过 10 的数（1 为完整的演示数据）。"));
+                    return 2;
+                }
+            }
+            const QString name = pos.first().trimmed();
             const QString password = args.value(QStringLiteral("password"));
             const QString note = args.value(QStringLiteral("note"));
             if (server) {
-                AccountSets::createServerSet(s, pos.first(), password, note);
+                AccountSets::createServerSet(s, name, password, note);
             } else {
                 AccountSets::ensureLocalFiles(s);
-                AccountSets::createSqliteSet(s, pos.first(), password, note);
+                AccountSets::createSqliteSet(s, name, password, note);
             }
-            say(QStringLiteral("建立账套成功：%1").arg(pos.first().trimmed()));
+            say(QStringLiteral("建立账套成功：%1").arg(name));
+            if (demo)
+                return fillDemo(s, name, server, scale);
             return 0;
         }
-        ShowError(QStringLiteral("未知的管理命令：%1（可用 create-catalogue、create-set）").arg(command));
+        ShowError(QStringLiteral("未知的管理命令：%1（可用 create-catalogue、create-set、create-demo）").arg(command));
         return 2;
     } catch (const LtError &e) {
         ShowError(e.message());
@@ -113,11 +156,12 @@ int main(int argc, char *argv[])
     args.addVersionOption();
     args.addOption({QStringLiteral("home"), QStringLiteral("程序数据目录。"), QStringLiteral("dir")});
     args.addOption({QStringLiteral("set"), QStringLiteral("直接打开的账套名称。"), QStringLiteral("name")});
-    args.addOption({QStringLiteral("admin"), QStringLiteral("管理命令：create-catalogue 或 create-set 名称。"), QStringLiteral("command")});
+    args.addOption({QStringLiteral("admin"), QStringLiteral("管理命令：create-catalogue、create-set 名称 或 create-demo 名称。"), QStringLiteral("command")});
     args.addOption({QStringLiteral("backend"), QStringLiteral("管理命令的数据库：sqlite 或 postgres（默认按 SysSet.ini）。"), QStringLiteral("kind")});
+    args.addOption({QStringLiteral("scale"), QStringLiteral("create-demo 的数据量（1 为完整的演示数据，0.01 为百分之一）。"), QStringLiteral("factor")});
     args.addOption({QStringLiteral("password"), QStringLiteral("新账套的密码。"), QStringLiteral("password")});
     args.addOption({QStringLiteral("note"), QStringLiteral("新账套的说明。"), QStringLiteral("text")});
-    args.addPositionalArgument(QStringLiteral("name"), QStringLiteral("账套名称（create-set）。"));
+    args.addPositionalArgument(QStringLiteral("name"), QStringLiteral("账套名称（create-set、create-demo）。"));
     args.process(*app);
 
     AppSettings &s = appSettings();

@@ -302,3 +302,66 @@ void deleteLine(Tdm &dm, BillKind kind, const QString &billCode, int sh)
 }
 
 } // namespace BillStore
+
+namespace BillStore {
+
+BulkWriter::BulkWriter(Tdm &dm)
+    : m_dm(dm)
+{
+}
+
+QSqlQuery &BulkWriter::statement(const QString &table, const QStringList &names)
+{
+    const QString key = table + QLatin1Char(':') + names.join(QLatin1Char(','));
+    std::unique_ptr<QSqlQuery> &q = m_statements[key];
+    if (q)
+        return *q;
+    q = std::make_unique<QSqlQuery>(m_dm.db());
+    QStringList marks;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
+    if (!q->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))))) {
+        const QSqlError error = q->lastError();
+        m_statements.erase(key);
+        throw DbError(error, false);
+    }
+    return *q;
+}
+
+void BulkWriter::insert(Bill &bill, const QString &code, const QString &operatorName, const QDateTime &now)
+{
+    const DocumentKind &k = bill.kind();
+    bill.recalc();
+    // The same columns and values as saveNew's.
+    Columns cols = headerColumns(bill);
+    cols.prepend(qMakePair(QStringLiteral("BillCode"), QVariant(code)));
+    cols << qMakePair(QStringLiteral("OperMan"), QVariant(operatorName)) << qMakePair(QStringLiteral("InputDate"), QVariant(now))
+         << qMakePair(QStringLiteral("LastDate"), QVariant(now)) << qMakePair(QStringLiteral("IsSH"), QVariant(false));
+    if (k.partnered)
+        cols << qMakePair(QStringLiteral("GetedMoney"), QVariant::fromValue(Money())) << qMakePair(QStringLiteral("IsOver"), QVariant(false));
+
+    const auto run = [&](const QString &table, const Columns &c) {
+        QStringList names;
+        for (const auto &column : c)
+            names << column.first;
+        QSqlQuery &q = statement(table, names);
+        for (int i = 0; i < c.size(); ++i)
+            q.bindValue(i, Sql::bindable(c.at(i).second));
+        if (!q.exec())
+            throw DbError(q.lastError(), m_dm.dialect().isUniqueViolation(q.lastError()));
+    };
+    run(k.header, cols);
+    for (const BillLine &l : bill.storedLines()) {
+        Columns c = lineColumns(k.layout, l);
+        c.prepend(qMakePair(QStringLiteral("BillCode"), QVariant(code)));
+        run(k.lines, c);
+    }
+    bill.header.billCode = code;
+    bill.header.operMan = operatorName;
+    bill.header.inputDate = now;
+    bill.header.lastDate = now;
+    bill.header.isSh = false;
+}
+
+} // namespace BillStore

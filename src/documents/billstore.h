@@ -49,3 +49,27 @@ public:
 namespace BillStoreMessages {
 inline const QString AuditedMeanwhile = QStringLiteral("单据已被审核或删除，不能再修改，请刷新后重试。");
 } // namespace BillStoreMessages
+
+#include <QSqlQuery>
+#include <map>
+#include <memory>
+
+namespace BillStore {
+
+// Many new bills in the caller's transaction (the demo shop, imports): each stored
+// exactly as saveNew stores it, but under the number the caller gives and with the
+// statements prepared once. No retry: a taken number throws DbError.
+class BulkWriter
+{
+public:
+    explicit BulkWriter(Tdm &dm);
+    void insert(Bill &bill, const QString &code, const QString &operatorName, const QDateTime &now);
+
+private:
+    QSqlQuery &statement(const QString &table, const QStringList &names);
+
+    Tdm &m_dm;
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_statements; // by table and column list
+};
+
+} // namespace BillStore
