@@ -42,6 +42,44 @@ void changeState(Tdm &dm, const DocumentKind &k, const QString &code, bool audit
     }
 }
 
+// The stored lines of a bill posted by the database itself: one UPSERT per side,
+// the lines summed per stock key and taken in key order. The same result as
+// apply(movesOf(...)), without carrying every line through the program.
+void postStored(Tdm &dm, const DocumentKind &k, const QString &code, int sign)
+{
+    QSqlQuery h = dm.exec(QStringLiteral("SELECT %1 FROM %2 WHERE BillCode = ?")
+                              .arg(k.isTransfer() ? QStringLiteral("InCK, OutCK") : QStringLiteral("CKid"), k.header),
+        {code});
+    if (!h.next())
+        throw PostingError(PostingError::NotFound, QStringLiteral("找不到单据“%1”，它可能已被删除。").arg(code));
+    const bool hasMoney = k.layout == LineLayout::Priced || k.layout == LineLayout::Plain;
+    const auto side = [&](int stockId, int qtySign, bool cost) {
+        const QString factor = qtySign < 0 ? QStringLiteral(" * -1") : QString();
+        const QString qty = QStringLiteral("ROUND(CAST(SUM(SpQty) AS NUMERIC)%1, 4)").arg(factor);
+        const QString money = hasMoney ? QStringLiteral("ROUND(CAST(SUM(SpMoney) AS NUMERIC)%1, 4)").arg(factor)
+                                       : QStringLiteral("0");
+        QString sql = QStringLiteral(
+            "INSERT INTO StockInfo (StockID, SpCode, SpColor, SpSize, SpCount, SpCosQty, SpMoney) "
+            "SELECT CAST(? AS INTEGER), TRIM(SpCode), COALESCE(TRIM(SpColor), ''), COALESCE(TRIM(SpSize), ''), %1, %2, %3 "
+            "FROM %4 WHERE BillCode = ? AND TRIM(SpCode) <> '' "
+            "GROUP BY TRIM(SpCode), COALESCE(TRIM(SpColor), ''), COALESCE(TRIM(SpSize), '') ORDER BY 2, 3, 4 "
+            "ON CONFLICT (StockID, SpCode, SpColor, SpSize) DO UPDATE SET "
+            "SpCount = ROUND(COALESCE(StockInfo.SpCount, 0) + excluded.SpCount, 4)")
+                          .arg(qty, cost ? qty : QStringLiteral("NULL"), cost ? money : QStringLiteral("NULL"), k.lines);
+        if (cost)
+            sql += QStringLiteral(", SpCosQty = ROUND(COALESCE(StockInfo.SpCosQty, 0) + excluded.SpCosQty, 4), "
+                                  "SpMoney = ROUND(COALESCE(StockInfo.SpMoney, 0) + excluded.SpMoney, 4)");
+        dm.exec(sql, {stockId, code});
+    };
+    if (k.isTransfer()) {
+        // The receiving side first.
+        side(h.value(0).toInt(), sign, true);
+        side(h.value(1).toInt(), -sign, false);
+    } else {
+        side(h.value(0).toInt(), sign * k.stockSign, k.changesCost);
+    }
+}
+
 void post(Tdm &dm, BillKind kind, const QString &billCode, const QString &operatorName, bool audit)
 {
     const DocumentKind &k = documentKind(kind);
@@ -50,8 +88,13 @@ void post(Tdm &dm, BillKind kind, const QString &billCode, const QString &operat
         throw PostingError(PostingError::Settled, k.settledMessage);
     Transaction tr(dm.db(), dm.dialect());
     changeState(dm, k, code, audit, operatorName);
-    if (k.postsStock())
-        Posting::apply(dm, Posting::movesOf(dm, k, code, audit ? +1 : -1));
+    if (k.postsStock()) {
+        // The stock guards need every key's sum before anything is written.
+        if (dm.settings().ifZeroStock == 1 || dm.settings().noOutStock == 1)
+            Posting::apply(dm, Posting::movesOf(dm, k, code, audit ? +1 : -1));
+        else
+            postStored(dm, k, code, audit ? +1 : -1);
+    }
     tr.commit();
 }
 
