@@ -714,6 +714,9 @@ void TstCatalogues::pagesRegistered()
 void TstCatalogues::listColumns()
 {
     add(Bank, "工行", "6222000011112222");
+    // The widest time of a day, as a page shows it.
+    const QDateTime late(QDate(2026, 12, 13), QTime(23, 59, 59));
+    dm().exec("UPDATE ZlBank SET InputDate = ?, LastDate = ?", { late, late });
     PageTest::Open<TfrmZlBank> page(dm());
     page.show();
     LtGrid *grid = PageTest::gridOf(page.get());
