@@ -1,5 +1,10 @@
 #include "fieldcombobox.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "userdialogs.h"
 
 #include <QKeyEvent>
@@ -75,4 +80,39 @@ void showSearchMessage(const QString &title, const QString &text)
 {
     userDialogs().message(
         title == Captions::Warning ? UserDialogs::Kind::Warning : UserDialogs::Kind::Info, title, text);
+}
+
+FieldSearchBar makeFieldSearchBar(
+    QWidget *parent, const QString &exactCaption, const QString &searchCaption, const std::function<void()> &fill)
+{
+    FieldSearchBar bar;
+    bar.label = new QLabel(QStringLiteral("查询字段 "), parent);
+    bar.label->setObjectName(QStringLiteral("Label1"));
+    bar.field = new FieldComboBox(parent);
+    bar.field->setObjectName(QStringLiteral("cbbField"));
+    bar.keyLabel = new QLabel(QStringLiteral("查询内容"), parent);
+    bar.key = new QLineEdit(parent);
+    bar.key->setObjectName(QStringLiteral("edtKey"));
+    bar.keyLabel->setBuddy(bar.key);
+    bar.exact = new QCheckBox(exactCaption, parent);
+    bar.exact->setObjectName(QStringLiteral("cbxLike"));
+    bar.search = new QPushButton(searchCaption, parent);
+    bar.search->setObjectName(QStringLiteral("btnSearch"));
+    FieldComboBox *field = bar.field;
+    QLineEdit *key = bar.key;
+    QObject::connect(field, &FieldComboBox::aboutToShowPopup, field, [field, fill] {
+        field->clearFields();
+        fill();
+    });
+    QObject::connect(field, &FieldComboBox::enterPressed, key, [key] { key->setFocus(Qt::TabFocusReason); });
+    return bar;
+}
+
+const SearchField *chosenField(FieldComboBox *box)
+{
+    if (const SearchField *field = box->currentField())
+        return field;
+    showSearchMessage(SearchMessages::ChooseFieldTitle, SearchMessages::ChooseField);
+    box->showPopup();
+    return nullptr;
 }

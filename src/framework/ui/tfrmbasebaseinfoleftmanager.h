@@ -32,6 +32,8 @@ public:
     // its records and those of every class below it; N16 "刷新类别" refills it.
     void tvClassChange();
     void refreshClasses();
+    // "刷新" reads the class tree again too.
+    void btnRefreshClick() override;
 
     QWidget *Panel2;
     QLabel *Label1;
@@ -59,6 +61,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Reads the tree again, staying on the selected class.
+    void keepClasses();
+
     SearchFields m_searchFields;
     QString m_classTable;
 };
