@@ -86,20 +86,20 @@ FieldSearchBar makeFieldSearchBar(
     QWidget *parent, const QString &exactCaption, const QString &searchCaption, const std::function<void()> &fill)
 {
     FieldSearchBar bar;
-    bar.label = new QLabel(QStringLiteral("查询字段 "), parent);
-    bar.label->setObjectName(QStringLiteral("Label1"));
-    bar.field = new FieldComboBox(parent);
-    bar.field->setObjectName(QStringLiteral("cbbField"));
-    bar.keyLabel = new QLabel(QStringLiteral("查询内容"), parent);
-    bar.key = new QLineEdit(parent);
-    bar.key->setObjectName(QStringLiteral("edtKey"));
-    bar.keyLabel->setBuddy(bar.key);
-    bar.exact = new QCheckBox(exactCaption, parent);
-    bar.exact->setObjectName(QStringLiteral("cbxLike"));
-    bar.search = new QPushButton(searchCaption, parent);
-    bar.search->setObjectName(QStringLiteral("btnSearch"));
-    FieldComboBox *field = bar.field;
-    QLineEdit *key = bar.key;
+    bar.Label1 = new QLabel(QStringLiteral("查询字段 "), parent);
+    bar.Label1->setObjectName(QStringLiteral("Label1"));
+    bar.cbbField = new FieldComboBox(parent);
+    bar.cbbField->setObjectName(QStringLiteral("cbbField"));
+    bar.lblKey = new QLabel(QStringLiteral("查询内容"), parent);
+    bar.edtKey = new QLineEdit(parent);
+    bar.edtKey->setObjectName(QStringLiteral("edtKey"));
+    bar.lblKey->setBuddy(bar.edtKey);
+    bar.cbxLike = new QCheckBox(exactCaption, parent);
+    bar.cbxLike->setObjectName(QStringLiteral("cbxLike"));
+    bar.btnSearch = new QPushButton(searchCaption, parent);
+    bar.btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    FieldComboBox *field = bar.cbbField;
+    QLineEdit *key = bar.edtKey;
     QObject::connect(field, &FieldComboBox::aboutToShowPopup, field, [field, fill] {
         field->clearFields();
         fill();

@@ -42,18 +42,18 @@ private:
 // Shows the message that stopped a search, as a warning or a notice by its title.
 void showSearchMessage(const QString &title, const QString &text);
 
-// The widgets of a list page's field search, named as every page names them
-// (Label1, cbbField, edtKey, cbxLike, btnSearch); the page lays them out. The
+// The widgets of a list page's field search, named as every page names them;
+// a page holds them by deriving from it and lays them out itself. The
 // field list is cleared and filled by `fill` each time it drops down, and Enter
 // in it moves on to the search box.
 struct FieldSearchBar
 {
-    QLabel *label;
-    FieldComboBox *field;
-    QLabel *keyLabel;
-    QLineEdit *key;
-    QCheckBox *exact;
-    QPushButton *search;
+    QLabel *Label1 = nullptr;
+    FieldComboBox *cbbField = nullptr;
+    QLabel *lblKey = nullptr;
+    QLineEdit *edtKey = nullptr;
+    QCheckBox *cbxLike = nullptr;
+    QPushButton *btnSearch = nullptr;
 };
 FieldSearchBar makeFieldSearchBar(QWidget *parent, const QString &exactCaption, const QString &searchCaption,
     const std::function<void()> &fill);

@@ -23,14 +23,8 @@ TfrmBaseBaseInfoLeftManager::TfrmBaseBaseInfoLeftManager(
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFixedHeight(32);
-    const FieldSearchBar search = makeFieldSearchBar(
+    static_cast<FieldSearchBar &>(*this) = makeFieldSearchBar(
         Panel2, QStringLiteral("精确查询"), QStringLiteral("查找(&S)"), [this] { FillQueryField(); });
-    Label1 = search.label;
-    cbbField = search.field;
-    lblKey = search.keyLabel;
-    edtKey = search.key;
-    cbxLike = search.exact;
-    btnSearch = search.search;
     cbbField->setFixedWidth(130);
     edtKey->setFixedWidth(160);
     auto *bar = new QHBoxLayout(Panel2);

@@ -1,21 +1,17 @@
 #pragma once
 
+#include "fieldcombobox.h"
 #include "fieldsearch.h"
 #include "tfrmbasebaseinfomanager.h"
 
-class FieldComboBox;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // Master-data list with a class tree at the left and a field search bar on top
 // (goods, customers and suppliers, employees).
-class TfrmBaseBaseInfoLeftManager : public TfrmBaseBaseInfoNotLeftManager
+class TfrmBaseBaseInfoLeftManager : public TfrmBaseBaseInfoNotLeftManager, public FieldSearchBar
 {
     Q_OBJECT
 public:
@@ -36,12 +32,6 @@ public:
     void btnRefreshClick() override;
 
     QWidget *Panel2;
-    QLabel *Label1;
-    FieldComboBox *cbbField;
-    QLabel *lblKey;
-    QLineEdit *edtKey;
-    QCheckBox *cbxLike;
-    QPushButton *btnSearch;
     QTreeWidget *tvClass;
     QTreeWidgetItem *rootClass;
     QSplitter *BaseLeft;

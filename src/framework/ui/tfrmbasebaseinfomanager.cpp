@@ -10,14 +10,8 @@ TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(
     Tdm &dm, const QString &formName, const QString &caption, QWidget *parent)
     : TfrmBaseManager(dm, formName, caption, parent)
 {
+    static_cast<RecordButtons &>(*this) = addRecordButtons("      新增      ", [this] { btnRefreshClick(); });
     addButtons({
-        { "btnAdd", &btnAdd, [this] { AddRecord(); } },
-        { "btnMod", &btnMod, [this] { EditRecord(); } },
-        { "btnDel", &btnDel, [this] { DelRecord(); } },
-        { "btnView", &btnView, [this] { ViewRecord(); } },
-        { "btnRefresh", &btnRefresh, [this] { btnRefreshClick(); } },
-        { "btnExcel", &btnExcel },
-        { "btnPrint", &btnPrint, [this] { PrintRecord(); } },
         { "btnFirst", &btnFirst },
         { "btnUp", &btnUp },
         { "btnNext", &btnNext },
@@ -30,12 +24,8 @@ TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(
     btnPrint->setEnabled(false);
     connectCommonButtons();
 
+    addRecordMenuItems({ "新增记录", "修改记录", "删除记当", "查看记录", "刷新记录" });
     addMenuItems({
-        { "N1", "新增记录", "Ctrl+A", "btnAdd" },
-        { "N2", "修改记录", "Ctrl+M", "btnMod" },
-        { "N3", "删除记当", "Ctrl+D", "btnDel" },
-        { "N4", "查看记录", nullptr, "btnView" },
-        { "N5", "刷新记录", nullptr, "btnRefresh" },
         {},
         { "N6", "导出EXCEL文件", "Ctrl+E", "btnExcel" },
         { "N7", "打印报表", nullptr, "btnPrint" },

@@ -8,22 +8,16 @@ class QToolButton;
 
 // Master-data list page (colours, sizes, warehouses, banks ...). Its refresh is the
 // same for every page: the page's query with the given condition, under the busy window.
-class TfrmBaseBaseInfoManager : public TfrmBaseManager
+class TfrmBaseBaseInfoManager : public TfrmBaseManager, public RecordButtons
 {
     Q_OBJECT
 public:
     TfrmBaseBaseInfoManager(Tdm &dm, const QString &formName, const QString &caption, QWidget *parent = nullptr);
 
-    virtual void AddRecord() { }
-    virtual void EditRecord() { }
-    virtual void DelRecord() { }
-    virtual void ViewRecord() { }
     // Reloads the list with the page's query and `where` (empty: every row).
     virtual void RefreshRecord(const Condition &where);
-    virtual void PrintRecord() { }
 
-    QToolButton *btnAdd, *btnMod, *btnDel, *btnView, *btnRefresh, *btnExcel, *btnPrint, *btnFirst, *btnUp, *btnNext,
-        *btnLast, *btnClose, *btnSet;
+    QToolButton *btnFirst, *btnUp, *btnNext, *btnLast, *btnClose, *btnSet;
 
 public slots:
     void DBGridDblClick();

@@ -56,14 +56,8 @@ TfrmBaseDataLeftManager::TfrmBaseDataLeftManager(
 
     lsbYear = periodList(QStringLiteral("lsbYear"), Periods::yearItems(), stLeft);
     lsbMonth = periodList(QStringLiteral("lsbMonth"), Periods::monthItems(), stLeft);
-    const FieldSearchBar search = makeFieldSearchBar(
+    static_cast<FieldSearchBar &>(*this) = makeFieldSearchBar(
         stLeft, QStringLiteral("确精查询"), QStringLiteral("查询(&S)"), [this] { FillComboBoxField(); });
-    Label1 = search.label;
-    cbbField = search.field;
-    lblKey = search.keyLabel;
-    edtKey = search.key;
-    cbxLike = search.exact;
-    btnSearch = search.search;
     RadioGroup1 = new QGroupBox(QStringLiteral("选项"), stLeft);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     btnShed = new QRadioButton(QStringLiteral("查看已审核单据"), RadioGroup1);

@@ -20,14 +20,8 @@ TfrmBaseDataManager::TfrmBaseDataManager(Tdm &dm, const QString &formName, const
     panel->addWidget(Panel1);
     m_root->addWidget(Panel22, 1);
 
+    static_cast<RecordButtons &>(*this) = addRecordButtons("      开单      ", [this] { RefreshRecord(); });
     addButtons({
-        { "btnAdd", &btnAdd, [this] { AddRecord(); }, "      开单      " },
-        { "btnMod", &btnMod, [this] { EditRecord(); } },
-        { "btnDel", &btnDel, [this] { DelRecord(); } },
-        { "btnView", &btnView, [this] { ViewRecord(); } },
-        { "btnRefresh", &btnRefresh, [this] { RefreshRecord(); } },
-        { "btnExcel", &btnExcel },
-        { "btnPrint", &btnPrint, [this] { PrintRecord(); } },
         { "btnSh", &btnSh, [this] { ConfirRecord(); } },
         { "btnNoSh", &btnNoSh, [this] { CancelRecord(); } },
         { "btnClose", &btnClose },
@@ -39,12 +33,8 @@ TfrmBaseDataManager::TfrmBaseDataManager(Tdm &dm, const QString &formName, const
         b->hide();
     connectCommonButtons();
 
+    addRecordMenuItems({ "新增单据", "修改单据", "删除单据", "查看单据", "刷新单据" });
     addMenuItems({
-        { "N1", "新增单据", "Ctrl+A", "btnAdd" },
-        { "N2", "修改单据", "Ctrl+M", "btnMod" },
-        { "N3", "删除单据", "Ctrl+D", "btnDel" },
-        { "N4", "查看单据", nullptr, "btnView" },
-        { "N5", "刷新单据", nullptr, "btnRefresh" },
         {},
         { "N7", "导出EXCEL文件", nullptr, "btnExcel" },
         { "N8", "打印报表", nullptr, "btnPrint" },

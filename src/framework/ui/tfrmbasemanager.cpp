@@ -165,6 +165,32 @@ void TfrmBaseManager::addButtons(std::initializer_list<ButtonSpec> specs)
     }
 }
 
+RecordButtons TfrmBaseManager::addRecordButtons(const char *addCaption, const std::function<void()> &refresh)
+{
+    RecordButtons b;
+    addButtons({
+        { "btnAdd", &b.btnAdd, [this] { AddRecord(); }, addCaption },
+        { "btnMod", &b.btnMod, [this] { EditRecord(); } },
+        { "btnDel", &b.btnDel, [this] { DelRecord(); } },
+        { "btnView", &b.btnView, [this] { ViewRecord(); } },
+        { "btnRefresh", &b.btnRefresh, refresh },
+        { "btnExcel", &b.btnExcel },
+        { "btnPrint", &b.btnPrint, [this] { PrintRecord(); } },
+    });
+    return b;
+}
+
+void TfrmBaseManager::addRecordMenuItems(const std::array<const char *, 5> &captions)
+{
+    addMenuItems({
+        { "N1", captions[0], "Ctrl+A", "btnAdd" },
+        { "N2", captions[1], "Ctrl+M", "btnMod" },
+        { "N3", captions[2], "Ctrl+D", "btnDel" },
+        { "N4", captions[3], nullptr, "btnView" },
+        { "N5", captions[4], nullptr, "btnRefresh" },
+    });
+}
+
 void TfrmBaseManager::addMenuItems(std::initializer_list<MenuSpec> items)
 {
     for (const MenuSpec &item : items) {

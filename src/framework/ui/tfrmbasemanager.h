@@ -5,6 +5,7 @@
 #include "tfrmbase.h"
 
 #include <QKeySequence>
+#include <array>
 #include <functional>
 
 class LtGrid;
@@ -13,6 +14,14 @@ class QMenu;
 class QToolButton;
 class QVBoxLayout;
 class Tdm;
+
+// The buttons of the operations on records that document and master-data lists
+// share; a page holds them by deriving from it.
+struct RecordButtons
+{
+    QToolButton *btnAdd = nullptr, *btnMod = nullptr, *btnDel = nullptr, *btnView = nullptr, *btnRefresh = nullptr,
+                *btnExcel = nullptr, *btnPrint = nullptr;
+};
 
 // Root of every list page. A page lives as a tab of the main window: its objectName
 // is its form name ("frmSXCH", also the key of its saved grid layout) and its window
@@ -38,6 +47,14 @@ public:
     QAction *menuItem(const QString &name) const;
     QMenu *popupMenu() const { return m_popup; }
     const ListQuery &listQuery() const { return m_query; }
+
+    // The operations on records that the toolbar and the popup menu run; a page
+    // overrides those it offers.
+    virtual void AddRecord() { }
+    virtual void EditRecord() { }
+    virtual void DelRecord() { }
+    virtual void ViewRecord() { }
+    virtual void PrintRecord() { }
 
     // Export of a grid's rows under the sheet name (the page caption).
     virtual void ToExcel(LtGrid *grid, const QString &sheetName);
@@ -109,6 +126,10 @@ protected:
         const char *caption = nullptr; // instead of the standard caption
     };
     void addButtons(std::initializer_list<ButtonSpec> specs);
+    // 新增 (under `addCaption`) 修改 删除 查看 刷新 导出 打印, each running its operation.
+    RecordButtons addRecordButtons(const char *addCaption, const std::function<void()> &refresh);
+    // Popup items N1-N5 for 新增 修改 删除 查看 刷新 of those buttons, under the family's captions.
+    void addRecordMenuItems(const std::array<const char *, 5> &captions);
     // The popup menu of the list from a table; an entry without a name is a separator.
     struct MenuSpec
     {

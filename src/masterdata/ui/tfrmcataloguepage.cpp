@@ -22,10 +22,7 @@ TfrmCataloguePage::TfrmCataloguePage(Tdm &dm, const QString &formName, const QSt
 {
     setColumns(columns);
     setKeyFields({ cat.key });
-    QStringList fields;
-    for (const GridColumn &c : columns)
-        fields << c.field;
-    setListQuery(QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), cat.table));
+    setListQuery(selectOf(columns, cat.table));
 }
 
 QString TfrmCataloguePage::runEditor(const std::function<void(TfrmCatalogueInput &)> &mode)

@@ -22,10 +22,7 @@ TfrmPartnerPage::TfrmPartnerPage(Tdm &dm, const QString &formName, const QString
 {
     setColumns(columns);
     setKeyFields({ table.codeField });
-    QStringList fields;
-    for (const GridColumn &c : columns)
-        fields << c.field;
-    setListQuery(QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), table.table));
+    setListQuery(selectOf(columns, table.table));
     setDefaultOrder(table.codeField);
     setSearchFields(search);
     setClassTable(table.classTable);

@@ -51,14 +51,6 @@ GridColumns variantColumns()
         { QStringLiteral("SpLow"), QStringLiteral("库存下限"), ColumnKind::Count } };
 }
 
-QString selectOf(const GridColumns &columns, const QString &table)
-{
-    QStringList fields;
-    for (const GridColumn &c : columns)
-        fields << c.field;
-    return QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), table);
-}
-
 } // namespace
 
 TfrmZlSp::TfrmZlSp(Tdm &dm, QWidget *parent)
