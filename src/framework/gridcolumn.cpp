@@ -162,3 +162,11 @@ QList<int> autoFitWidths(const QStringList &captions, const QList<bool> &nullOnC
         w += 5;
     return widths;
 }
+
+QString selectOf(const GridColumns &columns, const QString &table)
+{
+    QStringList fields;
+    for (const GridColumn &c : columns)
+        fields << c.field;
+    return QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), table);
+}

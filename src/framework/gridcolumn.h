@@ -80,6 +80,9 @@ QString boolText(bool value);
 
 } // namespace GridValues
 
+// "SELECT <the columns' fields> FROM <table>": a list reading exactly its columns.
+QString selectOf(const GridColumns &columns, const QString &table);
+
 // Length of a text in GBK bytes, as display widths have always been counted: a
 // Chinese character takes two. Characters GBK lacks count two as well.
 int gbkLength(const QString &text);

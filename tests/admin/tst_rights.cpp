@@ -11,15 +11,26 @@
 #include "testdb.h"
 #include "tfrmedituser.h"
 #include "tfrmmain.h"
+#include "tfrmbaseinfoclass.h"
+#include "tfrmcataloguepage.h"
+#include "tfrmclassselect.h"
+#include "tfrmselectcustom.h"
+#include "tfrmselectemp.h"
+#include "tfrmselectsp.h"
+#include "tfrmui.h"
 #include "tfrmusermanager.h"
 #include "../framework/listtestpages.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -34,6 +45,58 @@ QTreeWidgetItem *node(QTreeWidget *tree, const QString &caption, const QString &
             && (parentCaption.isEmpty() || ((*it)->parent() && (*it)->parent()->text(0) == parentCaption)))
             return *it;
     return nullptr;
+}
+
+const QString kRefused = QStringLiteral("对不起，您没有使用该功能的权限，请与管理员联系。");
+
+// Every page of the program under its menu item, built on this data module.
+void registerEveryPage(Tdm &data)
+{
+    ::dm = &data;
+    registerClassPages(data);
+    registerMasterDataPages();
+    registerAdminPages();
+}
+
+const FunModuleRow *catalogueRow(const QString &name, int upKey = -1)
+{
+    for (const FunModuleRow &r : funModuleCatalog())
+        if (QString::fromLatin1(r.enName).compare(name, Qt::CaseInsensitive) == 0
+            && (upKey < 0 ? r.ifForm == 1 : r.upKey == upKey))
+            return &r;
+    return nullptr;
+}
+
+// Closes whatever modal window a refused action opened after all, and names it.
+class ModalCatcher
+{
+public:
+    ModalCatcher()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                opened << w->objectName();
+                w->close();
+            }
+        });
+        m_timer.start(20);
+    }
+    QStringList opened;
+
+private:
+    QTimer m_timer;
+};
+
+// Runs what a control does, whatever its state: a button's click signal, an item's trigger.
+void runControl(QObject *control)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(control)) {
+        b->setEnabled(true);
+        emit b->clicked(false);
+    } else if (auto *a = qobject_cast<QAction *>(control)) {
+        a->setEnabled(true);
+        a->trigger();
+    }
 }
 
 int pageRights()
@@ -69,7 +132,9 @@ private slots:
     void pagesOpenedFromTheMenuGetTheirRights();
     void editKeepsStoredPassword();
     void deleteTakesRightsAlong();
-    void screenshot();
+    void deniedEverywhere_data();
+    void deniedEverywhere();
+    void unreadableRightsDenyEverything();
 
 private:
     // Adds an operator through the dialog as the administrator.
@@ -85,8 +150,7 @@ void TstRights::initTestCase()
 void TstRights::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
     m_set->settings().currentDBName = QStringLiteral("默认账套");
     CurrentUser() = { QStringLiteral("admin"), QStringLiteral("超级管理员") };
 }
@@ -567,16 +631,166 @@ void TstRights::deleteTakesRightsAlong()
     QCOMPARE(page.grid()->rowCount(), 1);
 }
 
-void TstRights::screenshot()
+// One table over every registered page and every control rights govern: a
+// denied operator is refused on every path, the control forced enabled.
+void TstRights::deniedEverywhere_data()
 {
-    if (TestDb::currentBackend() != DbKind::Sqlite)
-        QSKIP("one picture is enough");
-    addThroughDialog("u1", "张三", "abc");
-    TfrmUserManager page(m_set->dm());
-    page.resize(1000, 620);
-    page.show();
-    QVERIFY(page.selectOperator("u1"));
-    QVERIFY(page.grab().save("/tmp/admin-users.png"));
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("control"); // empty: the page itself
+    QTest::addColumn<QString>("path");
+    {
+        AppSettings settings;
+        Tdm scratch(settings);
+        registerEveryPage(scratch);
+    }
+    for (const QString &menu : PageRegistry::names()) {
+        QTest::addRow("%s page from menu", qPrintable(menu)) << menu << QString() << "menu";
+        QTest::addRow("%s page from ShowMPIForm", qPrintable(menu)) << menu << QString() << "ShowMPIForm";
+        QTest::addRow("%s page from home", qPrintable(menu)) << menu << QString() << "home";
+        const FunModuleRow *page = catalogueRow(menu);
+        if (!page)
+            continue;
+        for (const FunModuleRow &r : funModuleCatalog())
+            if (r.upKey == page->mainKey)
+                QTest::addRow("%s %s", qPrintable(menu), r.enName) << menu << QString::fromLatin1(r.enName) << "page";
+    }
+    // The class managers' controls have no rows of their own in the catalogue;
+    // a row stored for them is obeyed all the same.
+    for (const char *menu : { "mmSpClass", "mmCustomClass", "mmEmpClass" })
+        for (const char *control : { "btnAdd", "btnAddSub", "btnMod", "btnDel", "btnRefresh" })
+            QTest::addRow("%s %s", menu, control) << QString(menu) << QString(control) << "page";
+    // The pickers add only with the add right of the page the record belongs to.
+    for (const char *menu : { "mmSpInfo", "mmCustom", "mmEmp" }) {
+        QTest::addRow("picker of %s, btnAdd denied", menu) << QString(menu) << "btnAdd" << "picker";
+        QTest::addRow("picker of %s, page denied", menu) << QString(menu) << QString() << "picker";
+    }
+    // The class picker changes classes only with the class manager's rights.
+    for (const char *menu : { "mmSpClass", "mmCustomClass", "mmEmpClass" })
+        for (const char *control : { "BitBtn1", "BitBtn2", "BitBtn3" })
+            QTest::addRow("class picker of %s %s", menu, control) << QString(menu) << QString(control) << "class picker";
+}
+
+void TstRights::deniedEverywhere()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, control);
+    QFETCH(QString, path);
+    Tdm &dm = m_set->dm();
+    registerEveryPage(dm);
+    const FunModuleRow *page = catalogueRow(menu);
+    QVERIFY2(page, "every page is under rights");
+    // The class picker's buttons stand for the class manager's.
+    const QHash<QString, QString> classPickerButtons { { "BitBtn1", "btnAdd" }, { "BitBtn2", "btnAddSub" },
+        { "BitBtn3", "btnMod" } };
+    const QString rightControl = path == "class picker" ? classPickerButtons.value(control) : control;
+    if (rightControl.isEmpty()) {
+        dm.exec("UPDATE ZlUserModule SET CanPop = 0 WHERE UserCode = ? AND MainKey = ?", { "admin", page->mainKey });
+    } else if (const FunModuleRow *row = catalogueRow(rightControl, page->mainKey)) {
+        dm.exec("UPDATE ZlUserModule SET CanPop = 0 WHERE UserCode = ? AND MainKey = ?", { "admin", row->mainKey });
+    } else {
+        dm.exec("INSERT INTO ZlUserModule (UserCode, MainKey, UpKey, ModuleEnName, ModuleChName, IfForm, CanPop) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            { "admin", page->mainKey * 100 + 99, page->mainKey, rightControl, rightControl, 0, 0 });
+    }
+    const QString pageRefusal = QStringLiteral("您没有使用“%1”的权限。");
+
+    RecordingDialogs dialogs;
+    ModalCatcher catcher;
+    const int classes = dm.scalar("SELECT COUNT(*) FROM ZlSpClass").toInt()
+        + dm.scalar("SELECT COUNT(*) FROM ZlCustomClass").toInt()
+        + dm.scalar("SELECT COUNT(*) FROM ZlEmployeeClass").toInt();
+    if (path == "menu" || path == "ShowMPIForm" || path == "home") {
+        TfrmMain w(dm);
+        QAction *item = w.menuItem(menu);
+        QVERIFY(item);
+        QVERIFY(!item->isEnabled());
+        const QString caption = item->text().remove(QLatin1Char('&'));
+        item->setEnabled(true);
+        if (path == "menu")
+            item->trigger();
+        else if (path == "ShowMPIForm")
+            QVERIFY(!w.ShowMPIForm(menu));
+        else
+            w.homePage()->buttonClick(menu);
+        QVERIFY(!w.page(menu));
+        QCOMPARE(w.mainPage()->count(), 1);
+        QCOMPARE(dialogs.texts(), QStringList { pageRefusal.arg(caption) });
+    } else if (path == "page") {
+        std::unique_ptr<QWidget> widget(PageRegistry::create(menu, nullptr));
+        widget->show();
+        QObject *target = widget->findChild<QWidget *>(control);
+        if (!target)
+            target = widget->findChild<QAction *>(control);
+        QVERIFY2(target, qPrintable(control));
+        dialogs.clear();
+        runControl(target);
+        QCOMPARE(dialogs.texts(), QStringList { kRefused });
+        widget->close();
+        widget.release(); // the page frees itself when closed
+    } else if (path == "picker") {
+        std::unique_ptr<TfrmSelectBase> picker;
+        if (menu == "mmSpInfo")
+            picker = std::make_unique<TfrmSelectSp>(dm);
+        else if (menu == "mmCustom")
+            picker = std::make_unique<TfrmSelectCustom>(dm);
+        else
+            picker = std::make_unique<TfrmSelectEmp>(dm);
+        runControl(picker->btnAdd);
+        QCOMPARE(dialogs.texts(), QStringList { kRefused });
+    } else {
+        const QString table = menu == "mmSpClass" ? "ZlSpClass" : menu == "mmCustomClass" ? "ZlCustomClass" : "ZlEmployeeClass";
+        TfrmClassSelect picker(dm);
+        picker.prepare(table);
+        dialogs.inputs << QStringLiteral("新类别");
+        runControl(picker.findChild<QPushButton *>(control));
+        QCOMPARE(dialogs.texts(), QStringList { kRefused });
+    }
+    QCOMPARE(catcher.opened, QStringList());
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM ZlSpClass").toInt()
+            + dm.scalar("SELECT COUNT(*) FROM ZlCustomClass").toInt()
+            + dm.scalar("SELECT COUNT(*) FROM ZlEmployeeClass").toInt(),
+        classes);
+}
+
+// Rights that cannot be read deny what they govern, and say why.
+void TstRights::unreadableRightsDenyEverything()
+{
+    Tdm &dm = m_set->dm();
+    registerEveryPage(dm);
+    QVERIFY(QSqlQuery(dm.db()).exec("DROP TABLE ZlUserModule"));
+    RecordingDialogs dialogs;
+    ModalCatcher catcher;
+    const QString why = "读取操作员权限失败，受权限控制的功能暂不能使用。";
+
+    TfrmMain w(dm);
+    QCOMPARE(dialogs.texts().size(), 1);
+    QVERIFY(dialogs.lastText().startsWith(why));
+    QVERIFY(!w.menuItem("mmSpInfo")->isEnabled());
+    QVERIFY(w.menuItem("mmOut")->isEnabled()); // not under rights
+    dialogs.clear();
+    QVERIFY(!w.ShowMPIForm("mmSpInfo"));
+    QVERIFY(dialogs.lastText().startsWith(why));
+
+    // A page that opens all the same (built directly) denies its controls.
+    std::unique_ptr<QWidget> widget(PageRegistry::create("mmColor", nullptr));
+    auto *page = static_cast<TfrmBaseBaseInfoManager *>(widget.get());
+    dialogs.clear();
+    page->show();
+    QVERIFY(dialogs.lastText().startsWith(why));
+    QVERIFY(!page->btnAdd->isEnabled());
+    QVERIFY(page->btnClose->isEnabled()); // not under rights
+    dialogs.clear();
+    runControl(page->btnAdd);
+    QVERIFY(dialogs.lastText().startsWith(why));
+    page->close();
+    widget.release();
+
+    TfrmSelectSp picker(dm);
+    dialogs.clear();
+    runControl(picker.btnAdd);
+    QCOMPARE(dialogs.texts().size(), 1);
+    QVERIFY(dialogs.lastText().startsWith(why));
+    QCOMPARE(catcher.opened, QStringList());
 }
 
 QTEST_MAIN(TstRights)

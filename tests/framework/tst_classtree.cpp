@@ -39,7 +39,6 @@ private slots:
     void groupDialog_data();
     void groupDialog();
     void groupLiteralText();
-    void screenshots();
 
 private:
     Tdm &dm() { return m_set->dm(); }
@@ -50,8 +49,7 @@ private:
 void TstClassTree::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
 }
 
 int TstClassTree::addClass(const QString &table, int parent, const QString &name)
@@ -401,28 +399,6 @@ void TstClassTree::groupLiteralText()
     QVERIFY(!seasons->add(dm()));
     QCOMPARE(dm().scalar("SELECT COUNT(*) FROM ZlJZ WHERE JZ = ?", { odd }).toInt(), 1);
     QVERIFY(seasons->names(dm()).contains(odd));
-}
-
-void TstClassTree::screenshots()
-{
-    if (TestDb::currentBackend() != DbKind::Sqlite)
-        QSKIP("once is enough");
-    const int men = addClass("ZlSpClass", 0, "男装");
-    const int tops = addClass("ZlSpClass", men, "上衣");
-    addClass("ZlSpClass", tops, "衬衫");
-    addClass("ZlSpClass", tops, "T恤");
-    addClass("ZlSpClass", men, "裤子");
-    addClass("ZlSpClass", 0, "女装");
-    TfrmZlSpInfoClass page(dm());
-    page.resize(760, 420);
-    page.show();
-    QVERIFY(page.grab().save("/tmp/tree-page.png"));
-    for (const char *name : { "品牌甲", "品牌乙", "品牌丙" })
-        dm().exec("INSERT INTO ZlSpPinPai (SpPinPai) VALUES (?)", { QString(name) });
-    TfrmGroup group(dm());
-    group.prepare(2);
-    group.show();
-    QVERIFY(group.grab().save("/tmp/tree-group.png"));
 }
 
 QTEST_MAIN(TstClassTree)

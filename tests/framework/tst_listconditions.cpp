@@ -249,8 +249,7 @@ void TstPeriods::columnsMustBeNames()
 void TstListConditions::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
     const Dialect &d = m_set->dm().dialect();
     Sql::run(m_set->dm().db(), QStringLiteral("CREATE TABLE probe (Name %1, Code %2, Amount %3, dDate %4)")
                                    .arg(d.columnType(ColumnType::Text, 50), d.columnType(ColumnType::Text, 10000),

@@ -391,8 +391,7 @@ void TstListExport::autoFit()
 void TstListModel::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
     Transaction t(m_set->dm().db(), m_set->dm().dialect());
     // 1,000 customers: amounts in ten-thousandths that a double sum would not add exactly,
     // every seventh without a payable amount.

@@ -49,8 +49,7 @@ private:
 void TstListPages::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
 }
 
 void TstListPages::seedCustomers(int count)

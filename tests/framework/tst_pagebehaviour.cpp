@@ -40,7 +40,6 @@ private slots:
     void searchBarKeys();
     void chooseFieldFirst();
     void busyWindow();
-    void screenshots();
 
 private:
     std::unique_ptr<TestAccountSet> m_set;
@@ -483,70 +482,6 @@ void TstPageBehaviour::busyWindow()
         throw LtError("x");
     } catch (const LtError &) { }
     QVERIFY(!QApplication::overrideCursor());
-}
-
-void TstPageBehaviour::screenshots()
-{
-    if (!qEnvironmentVariableIsSet("LTSALE_SCREENSHOTS"))
-        QSKIP("LTSALE_SCREENSHOTS not set");
-    {
-        Transaction t(m_set->dm().db(), m_set->dm().dialect());
-        for (int n = 0; n < 40; ++n) {
-            const QString code
-                = QString("SX.202508%1-%2").arg(n % 28 + 1, 2, 10, QChar('0')).arg(n + 1, 5, 10, QChar('0'));
-            m_set->dm().exec("INSERT INTO SXCH (BillCode, dDate, TheUnit, BillMoney, NotGetMoney, GetedMoney, BillQty, "
-                             "IsSH, SxNote) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                { code, QDateTime(QDate(2025, 8, n % 28 + 1), QTime(10, 0)), QString("服装批发%1店").arg(n % 6),
-                    Money::fromUnits(1234500 + n * 987654).toSql(), Money::fromUnits(n * 1000).toSql(),
-                    Money::fromUnits(n * 300000).toSql(), Money(n * 3 + 1).toSql(), n % 3 != 0,
-                    n % 4 ? QString() : QStringLiteral("月底结算") });
-            for (int sh = 1; sh <= 3; ++sh)
-                m_set->dm().exec("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpColor, SpSize, SpQty, SpPrice, "
-                                 "SpMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    { code, sh, QString("A10%1").arg(sh), QStringLiteral("纯棉衬衫"), QStringLiteral("白色"),
-                        QStringLiteral("XL"), sh * 2, Money::fromString("89.5").toSql(),
-                        Money::fromString("89.5").toSql() });
-        }
-        for (int i = 1; i <= 25; ++i)
-            m_set->dm().exec("INSERT INTO ZlCustom (CusCode, CusName, CusMan, CusType, YsMoney, YfMoney, InputDate) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                { QString("K%1").arg(i, 5, 10, QChar('0')), QString("服装批发%1店").arg(i), QStringLiteral("张三"),
-                    QStringLiteral("客户"), Money::fromUnits(i * 1234567).toSql(), 0,
-                    QDateTime(QDate(2025, 8, i), QTime(9, 0)) });
-        t.commit();
-    }
-    RecordingDialogs dialogs;
-    {
-        Open<SalesPage> page(m_set->dm(), Today);
-        page.show();
-        page->popupMenu()->popup(page->mapToGlobal(QPoint(400, 300)));
-        QCoreApplication::processEvents();
-        screenshot(page->popupMenu(), "sxch-popup");
-        page->popupMenu()->hide();
-        screenshot(page.get(), "sxch");
-    }
-    {
-        Open<CustomPage> page(m_set->dm());
-        page.show();
-        screenshot(page.get(), "zlcustom");
-    }
-    {
-        Open<SizePage> page(m_set->dm());
-        m_set->dm().exec("DELETE FROM ZlSize");
-        page.show();
-        screenshot(page.get(), "size-empty");
-    }
-    {
-        Open<DailySalesPage> page(m_set->dm());
-        page.show();
-        child<QDateEdit>(page.get(), "dDate1")->setDate(QDate(2025, 8, 1));
-        child<QDateEdit>(page.get(), "dDate2")->setDate(QDate(2025, 8, 31));
-        child<QPushButton>(page.get(), "btnCount")->click();
-        screenshot(page.get(), "daysale");
-    }
-    TfrmProcess busy;
-    busy.show();
-    screenshot(&busy, "process");
 }
 
 QTEST_MAIN(TstPageBehaviour)

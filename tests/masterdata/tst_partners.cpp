@@ -101,8 +101,7 @@ private:
 void TstPartners::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
     m_dialogs = std::make_unique<RecordingDialogs>();
     CurrentUser() = { QStringLiteral("u1"), QStringLiteral("张三") };
     m_wholesale = addClass("ZlCustomClass", 0, "批发客户");

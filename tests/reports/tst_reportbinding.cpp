@@ -132,8 +132,7 @@ private slots:
         QFETCH(int, kind);
         const TBillType type = TBillType(kind);
         TestAccountSet set;
-        if (!set.ok())
-            QSKIP("PostgreSQL test server not available");
+        LT_REQUIRE_BACKEND(set.ok());
         Fixtures::company(set.settings());
         insertBill(set.dm(), type, QStringLiteral("DJ.20240315-00001"));
         insertBill(set.dm(), type, QStringLiteral("DJ.20240315-00002"));
@@ -180,8 +179,7 @@ private slots:
     void unknownBillPrintsNoLines()
     {
         TestAccountSet set;
-        if (!set.ok())
-            QSKIP("PostgreSQL test server not available");
+        LT_REQUIRE_BACKEND(set.ok());
         const ReportData data = ReportBinding::bindBill(set.dm().db(), btSXCH, QStringLiteral("XS.none"));
         QCOMPARE(data.main.rowCount(), 0);
         QCOMPARE(data.detail.rowCount(), 0);

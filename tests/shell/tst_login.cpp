@@ -30,8 +30,7 @@ private:
 void TstLogin::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
     CurrentUser() = {};
     addOperator("u1", "张三", "Secret", 1, "我的生日是多少", "0101");
     addOperator("u2", "停用者", "", 0);

@@ -132,7 +132,6 @@ private slots:
     void firstRunTip_data();
     void firstRunTip();
     void stockWarning();
-    void screenshots();
 
 private:
     template<typename T> T *child(QObject *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
@@ -902,47 +901,6 @@ void TstMainWindow::stockWarning()
     QCOMPARE(shown, 1);
     QCOMPARE(parent, &w);
     QCOMPARE(s.startWarning, 0);
-}
-
-void TstMainWindow::screenshots()
-{
-    // LTSALE_SCREENSHOTS=DIR keeps pictures of the windows for a look by eye.
-    const QString dir = qEnvironmentVariable("LTSALE_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LTSALE_SCREENSHOTS not set");
-    registerPage("mmSXCH", "frmSXCH", "销售出库单管理");
-    TfrmMain w(m_set->dm());
-    w.resize(1200, 800);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.grab().save(dir + "/mainwindow.png");
-    w.homePage()->uiPage()->setCurrentIndex(6);
-    w.grab().save(dir + "/homepage-stats.png");
-    w.ShowMPIForm("mmSXCH");
-    w.grab().save(dir + "/mainwindow-page.png");
-    QMenu *system = w.menuBar()->findChild<QMenu *>("N38");
-    system->popup(w.mapToGlobal(QPoint(10, 30)));
-    system->grab().save(dir + "/menu-system.png");
-    system->hide();
-    QMenu *help = w.menuBar()->findChild<QMenu *>("N57");
-    help->popup(w.mapToGlobal(QPoint(10, 30)));
-    help->grab().save(dir + "/menu-help.png");
-    help->hide();
-    TfrmLockSys lock(m_set->dm());
-    lock.show();
-    lock.grab().save(dir + "/lock.png");
-    TfrmModPWD pwd(m_set->dm());
-    pwd.show();
-    pwd.grab().save(dir + "/modpwd.png");
-    TfrmModWenTi hint(m_set->dm());
-    hint.show();
-    hint.grab().save(dir + "/modwenti.png");
-    TfrmStartTip tip(m_set->settings());
-    tip.show();
-    tip.grab().save(dir + "/starttip.png");
-    TfrmAbout about;
-    about.show();
-    about.grab().save(dir + "/about.png");
 }
 
 QTEST_MAIN(TstMainWindow)

@@ -255,8 +255,7 @@ void TstStartup::homeFolder()
 
 void TstStartup::serverAccountSet()
 {
-    if (TestDb::serverAddress().isEmpty())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(!TestDb::serverAddress().isEmpty());
     applyTestServer(m_s);
     m_s.defaultDBPassword = QStringLiteral("qz-r.kvw");
     const QString name = QStringLiteral("测试账套_") + QUuid::createUuid().toString(QUuid::Id128).left(8);

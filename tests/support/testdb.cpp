@@ -26,6 +26,18 @@ QString serverAddress()
     return qEnvironmentVariable("LTSALE_TEST_PG");
 }
 
+bool everyBackendRequired()
+{
+    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        || qEnvironmentVariable("LTSALE_TEST_PG_REQUIRED") == QLatin1String("1");
+}
+
+QString unavailableReason()
+{
+    return QStringLiteral("PostgreSQL test server not available: LTSALE_TEST_PG is not set "
+                          "(start one with scripts/pg-test-server start)");
+}
+
 } // namespace TestDb
 
 void applyTestServer(AppSettings &s)

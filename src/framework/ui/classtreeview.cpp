@@ -5,6 +5,7 @@
 #include "userdialogs.h"
 
 #include <QHash>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -65,4 +66,23 @@ bool select(QTreeWidget *tree, int mainId)
     return false;
 }
 
+bool rebuild(Tdm &dm, const ClassTable &table, QTreeWidget *tree)
+{
+    const std::optional<ClassNode> before = selected(tree);
+    const QSignalBlocker quiet(tree);
+    build(dm, table, tree);
+    return before && select(tree, before->mainId);
+}
+
+void onSelected(QTreeWidget *tree, QObject *context, const std::function<void()> &action)
+{
+    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, context, action);
+}
+
 } // namespace ClassTreeView
+
+ClassTreeChanges &ClassTreeChanges::instance()
+{
+    static ClassTreeChanges changes;
+    return changes;
+}

@@ -1,5 +1,10 @@
 #include "fieldcombobox.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "userdialogs.h"
 
 #include <QKeyEvent>
@@ -75,4 +80,39 @@ void showSearchMessage(const QString &title, const QString &text)
 {
     userDialogs().message(
         title == Captions::Warning ? UserDialogs::Kind::Warning : UserDialogs::Kind::Info, title, text);
+}
+
+FieldSearchBar makeFieldSearchBar(
+    QWidget *parent, const QString &exactCaption, const QString &searchCaption, const std::function<void()> &fill)
+{
+    FieldSearchBar bar;
+    bar.Label1 = new QLabel(QStringLiteral("查询字段 "), parent);
+    bar.Label1->setObjectName(QStringLiteral("Label1"));
+    bar.cbbField = new FieldComboBox(parent);
+    bar.cbbField->setObjectName(QStringLiteral("cbbField"));
+    bar.lblKey = new QLabel(QStringLiteral("查询内容"), parent);
+    bar.edtKey = new QLineEdit(parent);
+    bar.edtKey->setObjectName(QStringLiteral("edtKey"));
+    bar.lblKey->setBuddy(bar.edtKey);
+    bar.cbxLike = new QCheckBox(exactCaption, parent);
+    bar.cbxLike->setObjectName(QStringLiteral("cbxLike"));
+    bar.btnSearch = new QPushButton(searchCaption, parent);
+    bar.btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    FieldComboBox *field = bar.cbbField;
+    QLineEdit *key = bar.edtKey;
+    QObject::connect(field, &FieldComboBox::aboutToShowPopup, field, [field, fill] {
+        field->clearFields();
+        fill();
+    });
+    QObject::connect(field, &FieldComboBox::enterPressed, key, [key] { key->setFocus(Qt::TabFocusReason); });
+    return bar;
+}
+
+const SearchField *chosenField(FieldComboBox *box)
+{
+    if (const SearchField *field = box->currentField())
+        return field;
+    showSearchMessage(SearchMessages::ChooseFieldTitle, SearchMessages::ChooseField);
+    box->showPopup();
+    return nullptr;
 }

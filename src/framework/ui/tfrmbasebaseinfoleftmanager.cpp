@@ -23,20 +23,10 @@ TfrmBaseBaseInfoLeftManager::TfrmBaseBaseInfoLeftManager(
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFixedHeight(32);
-    Label1 = new QLabel(QStringLiteral("查询字段 "), Panel2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    cbbField = new FieldComboBox(Panel2);
-    cbbField->setObjectName(QStringLiteral("cbbField"));
+    static_cast<FieldSearchBar &>(*this) = makeFieldSearchBar(
+        Panel2, QStringLiteral("精确查询"), QStringLiteral("查找(&S)"), [this] { FillQueryField(); });
     cbbField->setFixedWidth(130);
-    lblKey = new QLabel(QStringLiteral("查询内容"), Panel2);
-    edtKey = new QLineEdit(Panel2);
-    edtKey->setObjectName(QStringLiteral("edtKey"));
     edtKey->setFixedWidth(160);
-    lblKey->setBuddy(edtKey);
-    cbxLike = new QCheckBox(QStringLiteral("精确查询"), Panel2);
-    cbxLike->setObjectName(QStringLiteral("cbxLike"));
-    btnSearch = new QPushButton(QStringLiteral("查找(&S)"), Panel2);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
     auto *bar = new QHBoxLayout(Panel2);
     bar->setContentsMargins(6, 2, 6, 2);
     bar->addWidget(Label1);
@@ -59,7 +49,12 @@ TfrmBaseBaseInfoLeftManager::TfrmBaseBaseInfoLeftManager(
     QAction *n16 = PopupMenu1->addAction(QStringLiteral("刷新类别"));
     n16->setObjectName(QStringLiteral("N16"));
     connect(n16, &QAction::triggered, this, &TfrmBaseBaseInfoLeftManager::refreshClasses);
-    connect(tvClass, &QTreeWidget::currentItemChanged, this, [this] { tvClassChange(); });
+    ClassTreeView::onSelected(tvClass, this, [this] { tvClassChange(); });
+    // Classes added or renamed elsewhere (the class picker of an editor) show at once.
+    connect(&ClassTreeChanges::instance(), &ClassTreeChanges::changed, this, [this](const QString &table) {
+        if (!m_classTable.isEmpty() && isCreated() && table.compare(m_classTable, Qt::CaseInsensitive) == 0)
+            keepClasses();
+    });
     tvClass->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tvClass, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &pos) { PopupMenu1->popup(tvClass->viewport()->mapToGlobal(pos)); });
@@ -74,11 +69,6 @@ TfrmBaseBaseInfoLeftManager::TfrmBaseBaseInfoLeftManager(
     m_root->addWidget(Panel2);
     m_root->addWidget(BaseLeft, 1);
 
-    connect(cbbField, &FieldComboBox::aboutToShowPopup, this, [this] {
-        cbbField->clearFields();
-        FillQueryField();
-    });
-    connect(cbbField, &FieldComboBox::enterPressed, this, [this] { edtKey->setFocus(Qt::TabFocusReason); });
     connect(btnSearch, &QPushButton::clicked, this, &TfrmBaseBaseInfoLeftManager::btnSearchClick);
     edtKey->installEventFilter(this);
 }
@@ -126,6 +116,23 @@ void TfrmBaseBaseInfoLeftManager::refreshClasses()
     tvClassChange();
 }
 
+void TfrmBaseBaseInfoLeftManager::keepClasses()
+{
+    const bool stayed = ClassTreeView::rebuild(dm(), ClassTree::table(m_classTable), tvClass);
+    rootClass = tvClass->topLevelItem(0);
+    // The list follows the tree only when its class is gone.
+    if (!stayed)
+        tvClassChange();
+}
+
+void TfrmBaseBaseInfoLeftManager::btnRefreshClick()
+{
+    if (m_classTable.isEmpty())
+        TfrmBaseBaseInfoNotLeftManager::btnRefreshClick();
+    else
+        refreshClasses();
+}
+
 void TfrmBaseBaseInfoLeftManager::tvClassChange()
 {
     if (m_classTable.isEmpty())
@@ -144,12 +151,9 @@ void TfrmBaseBaseInfoLeftManager::FillQueryField()
 
 void TfrmBaseBaseInfoLeftManager::btnSearchClick()
 {
-    const SearchField *field = cbbField->currentField();
-    if (!field) {
-        showSearchMessage(SearchMessages::ChooseFieldTitle, SearchMessages::ChooseField);
-        cbbField->showPopup();
+    const SearchField *field = chosenField(cbbField);
+    if (!field)
         return;
-    }
     const SearchField chosen = *field;
     guarded([&] { QueryRecord(chosen, edtKey->text().trimmed(), cbxLike->isChecked()); });
 }

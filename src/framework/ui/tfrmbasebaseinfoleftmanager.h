@@ -1,21 +1,17 @@
 #pragma once
 
+#include "fieldcombobox.h"
 #include "fieldsearch.h"
 #include "tfrmbasebaseinfomanager.h"
 
-class FieldComboBox;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // Master-data list with a class tree at the left and a field search bar on top
 // (goods, customers and suppliers, employees).
-class TfrmBaseBaseInfoLeftManager : public TfrmBaseBaseInfoNotLeftManager
+class TfrmBaseBaseInfoLeftManager : public TfrmBaseBaseInfoNotLeftManager, public FieldSearchBar
 {
     Q_OBJECT
 public:
@@ -32,14 +28,10 @@ public:
     // its records and those of every class below it; N16 "刷新类别" refills it.
     void tvClassChange();
     void refreshClasses();
+    // "刷新" reads the class tree again too.
+    void btnRefreshClick() override;
 
     QWidget *Panel2;
-    QLabel *Label1;
-    FieldComboBox *cbbField;
-    QLabel *lblKey;
-    QLineEdit *edtKey;
-    QCheckBox *cbxLike;
-    QPushButton *btnSearch;
     QTreeWidget *tvClass;
     QTreeWidgetItem *rootClass;
     QSplitter *BaseLeft;
@@ -59,6 +51,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Reads the tree again, staying on the selected class.
+    void keepClasses();
+
     SearchFields m_searchFields;
     QString m_classTable;
 };

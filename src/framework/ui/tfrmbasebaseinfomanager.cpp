@@ -10,52 +10,34 @@ TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(
     Tdm &dm, const QString &formName, const QString &caption, QWidget *parent)
     : TfrmBaseManager(dm, formName, caption, parent)
 {
-    btnAdd = addButton(
-        QStringLiteral("btnAdd"), QStringLiteral("      新增      "), 0, QStringLiteral("打开新增记录窗体"));
-    btnMod = addButton(QStringLiteral("btnMod"));
-    btnDel = addButton(QStringLiteral("btnDel"));
-    btnView = addButton(QStringLiteral("btnView"));
-    btnRefresh = addButton(QStringLiteral("btnRefresh"));
-    btnExcel = addButton(QStringLiteral("btnExcel"));
-    btnPrint = addButton(QStringLiteral("btnPrint"));
-    btnFirst = addButton(QStringLiteral("btnFirst"));
-    btnUp = addButton(QStringLiteral("btnUp"));
-    btnNext = addButton(QStringLiteral("btnNext"));
-    btnLast = addButton(QStringLiteral("btnLast"));
-    btnClose = addButton(QStringLiteral("btnClose"));
-    btnSet = addButton(QStringLiteral("btnSet"));
+    static_cast<RecordButtons &>(*this) = addRecordButtons("      新增      ", [this] { btnRefreshClick(); });
+    addButtons({
+        { "btnFirst", &btnFirst },
+        { "btnUp", &btnUp },
+        { "btnNext", &btnNext },
+        { "btnLast", &btnLast },
+        { "btnClose", &btnClose },
+        { "btnSet", &btnSet },
+    });
     for (QToolButton *b : { btnView, btnPrint, btnFirst, btnUp, btnNext, btnLast })
         b->hide();
     btnPrint->setEnabled(false);
-
-    connect(btnAdd, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnAdd"), [this] { AddRecord(); }); });
-    connect(btnMod, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnMod"), [this] { EditRecord(); }); });
-    connect(btnDel, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnDel"), [this] { DelRecord(); }); });
-    connect(btnView, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnView"), [this] { ViewRecord(); }); });
-    connect(btnRefresh, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnRefresh"), [this] { RefreshRecord({}); }); });
-    connect(btnPrint, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnPrint"), [this] { PrintRecord(); }); });
     connectCommonButtons();
 
-    addMenuItem(QStringLiteral("N1"), QStringLiteral("新增记录"), QKeySequence(QStringLiteral("Ctrl+A")),
-        QStringLiteral("btnAdd"));
-    addMenuItem(QStringLiteral("N2"), QStringLiteral("修改记录"), QKeySequence(QStringLiteral("Ctrl+M")),
-        QStringLiteral("btnMod"));
-    addMenuItem(QStringLiteral("N3"), QStringLiteral("删除记当"), QKeySequence(QStringLiteral("Ctrl+D")),
-        QStringLiteral("btnDel"));
-    addMenuItem(QStringLiteral("N4"), QStringLiteral("查看记录"), {}, QStringLiteral("btnView"));
-    addMenuItem(QStringLiteral("N5"), QStringLiteral("刷新记录"), {}, QStringLiteral("btnRefresh"));
-    addMenuSeparator();
-    addMenuItem(QStringLiteral("N6"), QStringLiteral("导出EXCEL文件"), QKeySequence(QStringLiteral("Ctrl+E")),
-        QStringLiteral("btnExcel"));
-    addMenuItem(QStringLiteral("N7"), QStringLiteral("打印报表"), {}, QStringLiteral("btnPrint"));
+    addRecordMenuItems({ "新增记录", "修改记录", "删除记当", "查看记录", "刷新记录" });
+    addMenuItems({
+        {},
+        { "N6", "导出EXCEL文件", "Ctrl+E", "btnExcel" },
+        { "N7", "打印报表", nullptr, "btnPrint" },
+        {},
+        { "N8", "定位到首笔记录", nullptr, "btnFirst" },
+        { "N9", "定位到上笔记录", nullptr, "btnUp" },
+        { "N10", "定位到下笔记录", nullptr, "btnNext" },
+        { "N11", "定位到尾笔记录", nullptr, "btnLast" },
+        {},
+        { "N12", "关闭当前窗口", nullptr, "btnClose" },
+    });
     menuItem(QStringLiteral("N7"))->setVisible(false);
-    addMenuSeparator();
-    addMenuItem(QStringLiteral("N8"), QStringLiteral("定位到首笔记录"), {}, QStringLiteral("btnFirst"));
-    addMenuItem(QStringLiteral("N9"), QStringLiteral("定位到上笔记录"), {}, QStringLiteral("btnUp"));
-    addMenuItem(QStringLiteral("N10"), QStringLiteral("定位到下笔记录"), {}, QStringLiteral("btnNext"));
-    addMenuItem(QStringLiteral("N11"), QStringLiteral("定位到尾笔记录"), {}, QStringLiteral("btnLast"));
-    addMenuSeparator();
-    addMenuItem(QStringLiteral("N12"), QStringLiteral("关闭当前窗口"), {}, QStringLiteral("btnClose"));
 
     connect(m_grid, &LtGrid::rowDoubleClicked, this, &TfrmBaseBaseInfoManager::DBGridDblClick);
 }
@@ -79,6 +61,47 @@ void TfrmBaseBaseInfoManager::runEditor(const QString &keyField, const std::func
     m_grid->locate(keyField, target);
 }
 
+bool TfrmBaseBaseInfoManager::listHasRows(const QString &emptyMessage) const
+{
+    if (m_grid->isOpen() && !m_grid->isEmpty())
+        return true;
+    ShowWarning(emptyMessage);
+    return false;
+}
+
+void TfrmBaseBaseInfoManager::openCurrent(
+    const QString &keyField, const QString &emptyMessage, const std::function<QString(const QVariant &key)> &open)
+{
+    if (!listHasRows(emptyMessage))
+        return;
+    const QVariant key = m_grid->currentValue(keyField);
+    if (key.toString().trimmed().isEmpty())
+        return;
+    runEditor(keyField, [&] { return open(key); });
+}
+
+bool TfrmBaseBaseInfoManager::deleteCurrent(const QString &keyField, const QString &emptyMessage,
+    const QString &question, const std::function<QString(const QVariant &key)> &inUse,
+    const std::function<void(const QVariant &key)> &remove)
+{
+    if (!listHasRows(emptyMessage))
+        return false;
+    const QVariant key = m_grid->currentValue(keyField);
+    try {
+        if (const QString why = inUse(key); !why.isEmpty()) {
+            ShowWarning(why);
+            return false;
+        }
+        if (!AskYesNo(question))
+            return false;
+        remove(key);
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("删除失败。错误信息：") + e.message());
+        return false;
+    }
+    return true;
+}
+
 void TfrmBaseBaseInfoManager::loadList()
 {
     RefreshRecord({});
@@ -86,6 +109,12 @@ void TfrmBaseBaseInfoManager::loadList()
 
 void TfrmBaseBaseInfoManager::DBGridDblClick()
 {
+    // The double-click is the modify button's action and meets its right too.
     if (buttonUsable(QStringLiteral("btnMod"), true))
-        guarded([this] { EditRecord(); });
+        guarded(QStringLiteral("btnMod"), [this] { EditRecord(); });
+}
+
+void TfrmBaseBaseInfoManager::btnRefreshClick()
+{
+    RefreshRecord({});
 }

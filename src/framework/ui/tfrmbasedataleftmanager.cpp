@@ -56,18 +56,8 @@ TfrmBaseDataLeftManager::TfrmBaseDataLeftManager(
 
     lsbYear = periodList(QStringLiteral("lsbYear"), Periods::yearItems(), stLeft);
     lsbMonth = periodList(QStringLiteral("lsbMonth"), Periods::monthItems(), stLeft);
-    Label1 = new QLabel(QStringLiteral("查询字段 "), stLeft);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    cbbField = new FieldComboBox(stLeft);
-    cbbField->setObjectName(QStringLiteral("cbbField"));
-    lblKey = new QLabel(QStringLiteral("查询内容"), stLeft);
-    edtKey = new QLineEdit(stLeft);
-    edtKey->setObjectName(QStringLiteral("edtKey"));
-    lblKey->setBuddy(edtKey);
-    cbxLike = new QCheckBox(QStringLiteral("确精查询"), stLeft);
-    cbxLike->setObjectName(QStringLiteral("cbxLike"));
-    btnSearch = new QPushButton(QStringLiteral("查询(&S)"), stLeft);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    static_cast<FieldSearchBar &>(*this) = makeFieldSearchBar(
+        stLeft, QStringLiteral("确精查询"), QStringLiteral("查询(&S)"), [this] { FillComboBoxField(); });
     RadioGroup1 = new QGroupBox(QStringLiteral("选项"), stLeft);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     btnShed = new QRadioButton(QStringLiteral("查看已审核单据"), RadioGroup1);
@@ -134,11 +124,6 @@ TfrmBaseDataLeftManager::TfrmBaseDataLeftManager(
     connect(btnNotSh, &QRadioButton::clicked, this, &TfrmBaseDataLeftManager::btnNotShClick);
     connect(btnAll, &QRadioButton::clicked, this, &TfrmBaseDataLeftManager::btnAllClick);
     connect(btnSearch, &QPushButton::clicked, this, &TfrmBaseDataLeftManager::btnSearchClick);
-    connect(cbbField, &FieldComboBox::aboutToShowPopup, this, [this] {
-        cbbField->clearFields();
-        FillComboBoxField();
-    });
-    connect(cbbField, &FieldComboBox::enterPressed, this, [this] { edtKey->setFocus(Qt::TabFocusReason); });
     connect(m_grid, &LtGrid::currentRowChanged, this, [this] {
         if (!m_openingList)
             guarded([this] { refreshDetail(); });
@@ -258,12 +243,9 @@ void TfrmBaseDataLeftManager::lsbMonthClick(const QString &item)
 
 void TfrmBaseDataLeftManager::btnSearchClick()
 {
-    const SearchField *field = cbbField->currentField();
-    if (!field) {
-        showSearchMessage(SearchMessages::ChooseFieldTitle, SearchMessages::ChooseField);
-        cbbField->showPopup();
+    const SearchField *field = chosenField(cbbField);
+    if (!field)
         return;
-    }
     DocumentSearch next = m_search;
     next.field = *field;
     next.value = edtKey->text().trimmed();

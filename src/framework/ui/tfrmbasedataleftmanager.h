@@ -1,16 +1,12 @@
 #pragma once
 
+#include "fieldcombobox.h"
 #include "fieldsearch.h"
 #include "tfrmbasedatamanager.h"
 
-class FieldComboBox;
 class LtGrid;
-class QCheckBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QRadioButton;
 class QSplitter;
 class QTabWidget;
@@ -20,7 +16,7 @@ class QTabWidget;
 //
 // A page declares its list (columns, query, sums), its search fields and its lines;
 // the base keeps the search state (TSearchObj) and runs the search on every change.
-class TfrmBaseDataLeftManager : public TfrmBaseDataManager
+class TfrmBaseDataLeftManager : public TfrmBaseDataManager, public FieldSearchBar
 {
     Q_OBJECT
 public:
@@ -41,12 +37,6 @@ public:
     QWidget *stLeft;
     QListWidget *lsbYear;
     QListWidget *lsbMonth;
-    QLabel *Label1;
-    FieldComboBox *cbbField;
-    QLabel *lblKey;
-    QLineEdit *edtKey;
-    QCheckBox *cbxLike;
-    QPushButton *btnSearch;
     QGroupBox *RadioGroup1;
     QRadioButton *btnShed;
     QRadioButton *btnNotSh;

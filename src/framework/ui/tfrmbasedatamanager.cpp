@@ -20,59 +20,35 @@ TfrmBaseDataManager::TfrmBaseDataManager(Tdm &dm, const QString &formName, const
     panel->addWidget(Panel1);
     m_root->addWidget(Panel22, 1);
 
-    btnAdd = addButton(
-        QStringLiteral("btnAdd"), QStringLiteral("      开单      "), 0, QStringLiteral("打开新增记录窗体"));
-    btnMod = addButton(QStringLiteral("btnMod"));
-    btnDel = addButton(QStringLiteral("btnDel"));
-    btnView = addButton(QStringLiteral("btnView"));
-    btnRefresh = addButton(QStringLiteral("btnRefresh"));
-    btnExcel = addButton(QStringLiteral("btnExcel"));
-    btnPrint = addButton(QStringLiteral("btnPrint"));
-    btnSh = addButton(QStringLiteral("btnSh"), QStringLiteral("审核"), 7, QStringLiteral("过帐(审核)当前记录"));
-    btnNoSh = addButton(QStringLiteral("btnNoSh"), QStringLiteral("去审"), 8, QStringLiteral("出帐(去审)当前记录"));
-    btnClose = addButton(QStringLiteral("btnClose"));
+    static_cast<RecordButtons &>(*this) = addRecordButtons("      开单      ", [this] { RefreshRecord(); });
+    addButtons({
+        { "btnSh", &btnSh, [this] { ConfirRecord(); } },
+        { "btnNoSh", &btnNoSh, [this] { CancelRecord(); } },
+        { "btnClose", &btnClose },
+    });
     addToolSeparator(QStringLiteral("ToolButton1"), 27);
-    btnFirst = addButton(QStringLiteral("btnFirst"));
-    btnUp = addButton(QStringLiteral("btnUp"));
-    btnNext = addButton(QStringLiteral("btnNext"));
-    btnLast = addButton(QStringLiteral("btnLast"));
-    btnSet = addButton(QStringLiteral("btnSet"));
+    addButtons({ { "btnFirst", &btnFirst }, { "btnUp", &btnUp }, { "btnNext", &btnNext }, { "btnLast", &btnLast },
+        { "btnSet", &btnSet } });
     for (QToolButton *b : { btnFirst, btnUp, btnNext, btnLast })
         b->hide();
-
-    connect(btnAdd, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnAdd"), [this] { AddRecord(); }); });
-    connect(btnMod, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnMod"), [this] { EditRecord(); }); });
-    connect(btnDel, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnDel"), [this] { DelRecord(); }); });
-    connect(btnView, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnView"), [this] { ViewRecord(); }); });
-    connect(btnRefresh, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnRefresh"), [this] { RefreshRecord(); }); });
-    connect(btnPrint, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnPrint"), [this] { PrintRecord(); }); });
-    connect(btnSh, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnSh"), [this] { ConfirRecord(); }); });
-    connect(btnNoSh, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnNoSh"), [this] { CancelRecord(); }); });
     connectCommonButtons();
 
-    addMenuItem(QStringLiteral("N1"), QStringLiteral("新增单据"), QKeySequence(QStringLiteral("Ctrl+A")),
-        QStringLiteral("btnAdd"));
-    addMenuItem(QStringLiteral("N2"), QStringLiteral("修改单据"), QKeySequence(QStringLiteral("Ctrl+M")),
-        QStringLiteral("btnMod"));
-    addMenuItem(QStringLiteral("N3"), QStringLiteral("删除单据"), QKeySequence(QStringLiteral("Ctrl+D")),
-        QStringLiteral("btnDel"));
-    addMenuItem(QStringLiteral("N4"), QStringLiteral("查看单据"), {}, QStringLiteral("btnView"));
-    addMenuItem(QStringLiteral("N5"), QStringLiteral("刷新单据"), {}, QStringLiteral("btnRefresh"));
-    addMenuSeparator();
-    addMenuItem(QStringLiteral("N7"), QStringLiteral("导出EXCEL文件"), {}, QStringLiteral("btnExcel"));
-    addMenuItem(QStringLiteral("N8"), QStringLiteral("打印报表"), {}, QStringLiteral("btnPrint"));
-    addMenuSeparator();
-    addMenuItem(QStringLiteral("N10"), QStringLiteral("定位到首笔单据"), {}, QStringLiteral("btnFirst"));
-    addMenuItem(QStringLiteral("N11"), QStringLiteral("定位到上笔单据"), {}, QStringLiteral("btnUp"));
-    addMenuItem(QStringLiteral("N12"), QStringLiteral("定位到下笔单据"), {}, QStringLiteral("btnNext"));
-    addMenuItem(QStringLiteral("N13"), QStringLiteral("定位到尾笔单据"), {}, QStringLiteral("btnLast"));
-    addMenuSeparator();
-    addMenuItem(QStringLiteral("N15"), QStringLiteral("审核当前单据"), QKeySequence(QStringLiteral("Ctrl+S")),
-        QStringLiteral("btnSh"));
-    addMenuItem(QStringLiteral("N16"), QStringLiteral("去审当前单据"), QKeySequence(QStringLiteral("Ctrl+O")),
-        QStringLiteral("btnNoSh"));
-    addMenuSeparator();
-    addMenuItem(QStringLiteral("N18"), QStringLiteral("关闭当前窗口"), {}, QStringLiteral("btnClose"));
+    addRecordMenuItems({ "新增单据", "修改单据", "删除单据", "查看单据", "刷新单据" });
+    addMenuItems({
+        {},
+        { "N7", "导出EXCEL文件", nullptr, "btnExcel" },
+        { "N8", "打印报表", nullptr, "btnPrint" },
+        {},
+        { "N10", "定位到首笔单据", nullptr, "btnFirst" },
+        { "N11", "定位到上笔单据", nullptr, "btnUp" },
+        { "N12", "定位到下笔单据", nullptr, "btnNext" },
+        { "N13", "定位到尾笔单据", nullptr, "btnLast" },
+        {},
+        { "N15", "审核当前单据", "Ctrl+S", "btnSh" },
+        { "N16", "去审当前单据", "Ctrl+O", "btnNoSh" },
+        {},
+        { "N18", "关闭当前窗口", nullptr, "btnClose" },
+    });
 
     connect(m_grid, &LtGrid::rowDoubleClicked, this, &TfrmBaseDataManager::DBGridMainDblClick);
 }
@@ -106,8 +82,9 @@ void TfrmBaseDataManager::loadList()
 
 void TfrmBaseDataManager::DBGridMainDblClick()
 {
+    // The double-click is the view button's action and meets its right too.
     if (buttonUsable(QStringLiteral("btnView"), false))
-        guarded([this] { ViewRecord(); });
+        guarded(QStringLiteral("btnView"), [this] { ViewRecord(); });
 }
 
 namespace {

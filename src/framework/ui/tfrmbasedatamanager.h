@@ -5,18 +5,13 @@
 class QToolButton;
 
 // Document list page (purchase, sales, stock and money documents).
-class TfrmBaseDataManager : public TfrmBaseManager
+class TfrmBaseDataManager : public TfrmBaseManager, public RecordButtons
 {
     Q_OBJECT
 public:
     TfrmBaseDataManager(Tdm &dm, const QString &formName, const QString &caption, QWidget *parent = nullptr);
 
-    virtual void AddRecord() { }
-    virtual void EditRecord() { }
-    virtual void DelRecord() { }
-    virtual void ViewRecord() { }
     virtual void RefreshRecord();
-    virtual void PrintRecord() { }
     // Audit and un-audit of the selected document.
     virtual void ConfirRecord() { }
     virtual void CancelRecord() { }
@@ -27,8 +22,7 @@ public:
     bool CheckJHFKBill(const QString &sBillCode) const;
 
     QWidget *Panel22;
-    QToolButton *btnAdd, *btnMod, *btnDel, *btnView, *btnRefresh, *btnExcel, *btnPrint, *btnSh, *btnNoSh, *btnClose,
-        *btnFirst, *btnUp, *btnNext, *btnLast, *btnSet;
+    QToolButton *btnSh, *btnNoSh, *btnClose, *btnFirst, *btnUp, *btnNext, *btnLast, *btnSet;
 
 public slots:
     void DBGridMainDblClick();

@@ -15,28 +15,30 @@ TfrmBaseInfoClass::TfrmBaseInfoClass(
     : TfrmBaseManager(dm, formName, caption, parent)
     , m_table(ClassTree::table(classTable))
 {
-    addButton(QStringLiteral("btnAdd"), QStringLiteral("  新建同级  "), 0, {});
-    addButton(QStringLiteral("btnAddSub"), QStringLiteral("新建下级"), 0, {});
-    addButton(QStringLiteral("btnMod"), QStringLiteral("修改"), 1, {});
-    addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), 2, {});
-    addButton(QStringLiteral("btnView"), QStringLiteral("查看"), 3, {})->hide();
-    addButton(QStringLiteral("btnRefresh"), QStringLiteral("刷新"), 4, {});
-    addButton(QStringLiteral("btnExcel"), QStringLiteral("导出"), 5, {})->hide();
-    addButton(QStringLiteral("btnPrint"), QStringLiteral("打印"), 6, {})->hide();
-    addButton(QStringLiteral("btnFirst"), QStringLiteral("首笔"), 10, {})->hide();
-    addButton(QStringLiteral("btnUp"), QStringLiteral("上笔"), 11, {})->hide();
-    addButton(QStringLiteral("btnNext"), QStringLiteral("下笔"), 12, {})->hide();
-    addButton(QStringLiteral("btnLast"), QStringLiteral("尾笔"), 13, {})->hide();
-    addButton(QStringLiteral("btnClose"), QStringLiteral("退出"), 9, {});
-    connect(button(QStringLiteral("btnClose")), &QToolButton::clicked, this, &TfrmBaseManager::btnCloseClick);
-    connect(button(QStringLiteral("btnAdd")), &QToolButton::clicked, this, [this] { AddClass(); });
-    connect(button(QStringLiteral("btnAddSub")), &QToolButton::clicked, this, [this] { AddSubClass(); });
-    connect(button(QStringLiteral("btnMod")), &QToolButton::clicked, this, [this] { EditClass(); });
-    connect(button(QStringLiteral("btnDel")), &QToolButton::clicked, this, [this] {
-        if (AskYesNo(QStringLiteral("是否真的要删除该类别？")))
-            DelClass();
+    // Each action meets the right of its button as it runs, however it is reached.
+    addButtons({
+        { "btnAdd", nullptr, [this] { AddClass(); }, "  新建同级  " },
+        { "btnAddSub", nullptr, [this] { AddSubClass(); }, "新建下级" },
+        { "btnMod", nullptr, [this] { EditClass(); }, "修改" },
+        { "btnDel", nullptr, [this] {
+             if (AskYesNo(QStringLiteral("是否真的要删除该类别？")))
+                 DelClass();
+         }, "删除" },
+        { "btnView", nullptr, {}, "查看" },
+        { "btnRefresh", nullptr, [this] { RefreshClass(); }, "刷新" },
+        { "btnExcel", nullptr, {}, "导出" },
+        { "btnPrint", nullptr, {}, "打印" },
+        { "btnFirst" },
+        { "btnUp" },
+        { "btnNext" },
+        { "btnLast" },
+        { "btnClose", nullptr, {}, "退出" },
     });
-    connect(button(QStringLiteral("btnRefresh")), &QToolButton::clicked, this, [this] { RefreshClass(); });
+    for (const char *hidden : { "btnView", "btnExcel", "btnPrint", "btnFirst", "btnUp", "btnNext", "btnLast" })
+        button(QLatin1String(hidden))->hide();
+    for (QToolButton *b : ttBar->findChildren<QToolButton *>())
+        b->setToolTip({});
+    connect(button(QStringLiteral("btnClose")), &QToolButton::clicked, this, &TfrmBaseManager::btnCloseClick);
 
     // The tree takes the grid's place.
     grid()->hide();
@@ -79,30 +81,49 @@ QAction *TfrmBaseInfoClass::popupItem(const QString &name) const
 void TfrmBaseInfoClass::AddClass()
 {
     if (ClassTree::addSibling(dm(), m_table, ClassTreeView::selected(tvClass)))
-        RefreshClass();
+        classesChanged();
 }
 
 void TfrmBaseInfoClass::AddSubClass()
 {
     if (ClassTree::addChild(dm(), m_table, ClassTreeView::selected(tvClass)))
-        RefreshClass();
+        classesChanged();
 }
 
 void TfrmBaseInfoClass::EditClass()
 {
     if (ClassTree::rename(dm(), m_table, ClassTreeView::selected(tvClass)))
-        RefreshClass();
+        classesChanged();
 }
 
 void TfrmBaseInfoClass::DelClass()
 {
     if (ClassTree::remove(dm(), m_table, ClassTreeView::selected(tvClass)))
-        RefreshClass();
+        classesChanged();
 }
 
 void TfrmBaseInfoClass::RefreshClass()
 {
     ClassTreeView::build(dm(), m_table, tvClass);
+}
+
+void TfrmBaseInfoClass::classesChanged()
+{
+    RefreshClass();
+    ClassTreeChanges::instance().announce(m_table.classTable);
+}
+
+QString classPageMenu(const QString &classTable)
+{
+    static const std::pair<const char *, const char *> pages[] = {
+        { "ZlSpClass", "mmSpClass" },
+        { "ZlCustomClass", "mmCustomClass" },
+        { "ZlEmployeeClass", "mmEmpClass" },
+    };
+    for (const auto &[table, menu] : pages)
+        if (classTable.compare(QLatin1String(table), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(menu);
+    return {};
 }
 
 TfrmZlSpInfoClass::TfrmZlSpInfoClass(Tdm &dm, QWidget *parent)
@@ -123,7 +144,9 @@ TfrmZlEmployeeClass::TfrmZlEmployeeClass(Tdm &dm, QWidget *parent)
 void registerClassPages(Tdm &dm)
 {
     Tdm *data = &dm;
-    PageRegistry::add(QStringLiteral("mmSpClass"), [data](QWidget *p) { return new TfrmZlSpInfoClass(*data, p); });
-    PageRegistry::add(QStringLiteral("mmCustomClass"), [data](QWidget *p) { return new TfrmZlCustomClass(*data, p); });
-    PageRegistry::add(QStringLiteral("mmEmpClass"), [data](QWidget *p) { return new TfrmZlEmployeeClass(*data, p); });
+    PageRegistry::add(classPageMenu(QStringLiteral("ZlSpClass")), [data](QWidget *p) { return new TfrmZlSpInfoClass(*data, p); });
+    PageRegistry::add(
+        classPageMenu(QStringLiteral("ZlCustomClass")), [data](QWidget *p) { return new TfrmZlCustomClass(*data, p); });
+    PageRegistry::add(
+        classPageMenu(QStringLiteral("ZlEmployeeClass")), [data](QWidget *p) { return new TfrmZlEmployeeClass(*data, p); });
 }

@@ -30,6 +30,8 @@ protected:
     void FormClose() override { }
 
 private:
+    // Shows the changed tree here and in every page that has the same classes.
+    void classesChanged();
     void addPopupItem(const QString &name, const QString &caption, const QString &buttonName);
 
     const ClassTable &m_table;
@@ -57,6 +59,10 @@ class TfrmZlEmployeeClass : public TfrmBaseInfoClass
 public:
     explicit TfrmZlEmployeeClass(Tdm &dm, QWidget *parent = nullptr);
 };
+
+// The menu item of the manager page of a class table ("ZlSpClass" -> "mmSpClass"):
+// its rights govern every change of those classes. Empty for another table.
+QString classPageMenu(const QString &classTable);
 
 // The three pages under their menu items (mmSpClass, mmCustomClass, mmEmpClass).
 void registerClassPages(Tdm &dm);

@@ -1,5 +1,6 @@
 #include "tfrmbasemanager.h"
 
+#include "accessrights.h"
 #include "listmodel.h"
 #include "lterror.h"
 #include "ltgrid.h"
@@ -69,12 +70,6 @@ QIcon toolIcon(const QStyle *style, int image)
     return style->standardIcon(pictures[image]);
 }
 
-TfrmBaseManager::DeniedControls &controlRights()
-{
-    static TfrmBaseManager::DeniedControls source;
-    return source;
-}
-
 } // namespace
 
 TfrmBaseManager::TfrmBaseManager(Tdm &dm, const QString &formName, const QString &caption, QWidget *parent)
@@ -133,12 +128,16 @@ QToolButton *TfrmBaseManager::addButton(const QString &name)
         const char *hint;
     };
     static constexpr Standard standard[] = {
+        {"btnAdd", "      新增      ", 0, "打开新增记录窗体"},
+        {"btnAddSub", "新建下级", 0, ""},
         {"btnMod", "修改", 1, "打开修改当前记录的窗体"},
         {"btnDel", "删除", 2, "删除记录选中的记录"},
         {"btnView", "查看", 3, "打开查看当前记录的窗体"},
         {"btnRefresh", "刷新", 4, "刷新当前数据列表"},
         {"btnExcel", "导出", 5, "把当前数据列表中的所有记录导出到EXCEL文件"},
         {"btnPrint", "打印", 6, "打印当前数据列表中的所有记录"},
+        {"btnSh", "审核", 7, "过帐(审核)当前记录"},
+        {"btnNoSh", "去审", 8, "出帐(去审)当前记录"},
         {"btnClose", "退出", 9, "退出当前窗体"},
         {"btnFirst", "首笔", 10, "定位到第一条记录"},
         {"btnUp", "上笔", 11, "当前记录的上一条记录"},
@@ -150,6 +149,59 @@ QToolButton *TfrmBaseManager::addButton(const QString &name)
         if (name == QLatin1String(b.name))
             return addButton(name, QString::fromUtf8(b.caption), b.image, QString::fromUtf8(b.hint));
     throw LtError(QStringLiteral("未知的工具栏按钮：%1").arg(name));
+}
+
+void TfrmBaseManager::addButtons(std::initializer_list<ButtonSpec> specs)
+{
+    for (const ButtonSpec &spec : specs) {
+        const QString name = QString::fromLatin1(spec.name);
+        QToolButton *b = addButton(name);
+        if (spec.caption)
+            b->setText(QString::fromUtf8(spec.caption));
+        if (spec.member)
+            *spec.member = b;
+        if (spec.action)
+            connect(b, &QToolButton::clicked, this, [this, name, action = spec.action] { guarded(name, action); });
+    }
+}
+
+RecordButtons TfrmBaseManager::addRecordButtons(const char *addCaption, const std::function<void()> &refresh)
+{
+    RecordButtons b;
+    addButtons({
+        { "btnAdd", &b.btnAdd, [this] { AddRecord(); }, addCaption },
+        { "btnMod", &b.btnMod, [this] { EditRecord(); } },
+        { "btnDel", &b.btnDel, [this] { DelRecord(); } },
+        { "btnView", &b.btnView, [this] { ViewRecord(); } },
+        { "btnRefresh", &b.btnRefresh, refresh },
+        { "btnExcel", &b.btnExcel },
+        { "btnPrint", &b.btnPrint, [this] { PrintRecord(); } },
+    });
+    return b;
+}
+
+void TfrmBaseManager::addRecordMenuItems(const std::array<const char *, 5> &captions)
+{
+    addMenuItems({
+        { "N1", captions[0], "Ctrl+A", "btnAdd" },
+        { "N2", captions[1], "Ctrl+M", "btnMod" },
+        { "N3", captions[2], "Ctrl+D", "btnDel" },
+        { "N4", captions[3], nullptr, "btnView" },
+        { "N5", captions[4], nullptr, "btnRefresh" },
+    });
+}
+
+void TfrmBaseManager::addMenuItems(std::initializer_list<MenuSpec> items)
+{
+    for (const MenuSpec &item : items) {
+        if (!item.name) {
+            addMenuSeparator();
+            continue;
+        }
+        addMenuItem(QString::fromLatin1(item.name), QString::fromUtf8(item.caption),
+            item.shortcut ? QKeySequence(QString::fromLatin1(item.shortcut)) : QKeySequence(),
+            QString::fromLatin1(item.button));
+    }
 }
 
 QToolButton *TfrmBaseManager::addButton(const QString &name, const QString &caption, int image, const QString &hint)
@@ -322,22 +374,25 @@ void TfrmBaseManager::closeEvent(QCloseEvent *event)
 
 void TfrmBaseManager::setControlRights(DeniedControls source)
 {
-    controlRights() = std::move(source);
+    AccessRights::setControlSource(std::move(source));
 }
 
 void TfrmBaseManager::applyControlRights()
 {
-    if (m_rightsKey.isEmpty() || !controlRights())
+    m_rightsRead = true;
+    if (m_rightsKey.isEmpty())
         return;
-    m_denied.clear();
-    for (const QString &name : controlRights()(m_dm, m_rightsKey))
-        m_denied << name.trimmed().toLower();
+    const AccessRights::PageRights rights = AccessRights::read(m_dm, m_rightsKey);
+    m_denied = rights.deniedControls;
+    m_rightsError = rights.error;
     for (QWidget *w : findChildren<QWidget *>()) {
         if (!m_denied.contains(w->objectName().toLower()))
             continue;
         w->setEnabled(false);
         w->installEventFilter(this);
     }
+    if (!m_rightsError.isEmpty())
+        ShowError(AccessRights::unreadable(m_rightsError));
 }
 
 bool TfrmBaseManager::eventFilter(QObject *watched, QEvent *event)
@@ -351,11 +406,14 @@ bool TfrmBaseManager::eventFilter(QObject *watched, QEvent *event)
     return TfrmBase::eventFilter(watched, event);
 }
 
-bool TfrmBaseManager::mayUse(const QString &controlName) const
+bool TfrmBaseManager::mayUse(const QString &controlName)
 {
+    // An action reached before the first show still meets the rights.
+    if (!m_rightsRead)
+        applyControlRights();
     if (!m_denied.contains(controlName.toLower()))
         return true;
-    ShowWarning(QStringLiteral("对不起，您没有使用该功能的权限，请与管理员联系。"));
+    ShowWarning(m_rightsError.isEmpty() ? AccessRights::controlRefusal() : AccessRights::unreadable(m_rightsError));
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "tfrmbase.h"
 
 #include <QKeySequence>
+#include <array>
 #include <functional>
 
 class LtGrid;
@@ -13,6 +14,14 @@ class QMenu;
 class QToolButton;
 class QVBoxLayout;
 class Tdm;
+
+// The buttons of the operations on records that document and master-data lists
+// share; a page holds them by deriving from it.
+struct RecordButtons
+{
+    QToolButton *btnAdd = nullptr, *btnMod = nullptr, *btnDel = nullptr, *btnView = nullptr, *btnRefresh = nullptr,
+                *btnExcel = nullptr, *btnPrint = nullptr;
+};
 
 // Root of every list page. A page lives as a tab of the main window: its objectName
 // is its form name ("frmSXCH", also the key of its saved grid layout) and its window
@@ -39,11 +48,20 @@ public:
     QMenu *popupMenu() const { return m_popup; }
     const ListQuery &listQuery() const { return m_query; }
 
+    // The operations on records that the toolbar and the popup menu run; a page
+    // overrides those it offers.
+    virtual void AddRecord() { }
+    virtual void EditRecord() { }
+    virtual void DelRecord() { }
+    virtual void ViewRecord() { }
+    virtual void PrintRecord() { }
+
     // Export of a grid's rows under the sheet name (the page caption).
     virtual void ToExcel(LtGrid *grid, const QString &sheetName);
 
     // Control rights (ModuleIfTrue): the names of the controls the current operator
-    // may not use on the page of a menu item. Installed once by the administration.
+    // may not use on the page of a menu item. Installed once by the administration;
+    // AccessRights holds it.
     using DeniedControls = std::function<QStringList(Tdm &dm, const QString &menuKey)>;
     static void setControlRights(DeniedControls source);
     // The menu item whose control rights the page follows; empty: none.
@@ -51,7 +69,9 @@ public:
     const QString &rightsKey() const { return m_rightsKey; }
     // False, after telling the operator, when rights deny the control; actions check
     // it as they run, so a disabled button is not the only guard.
-    bool mayUse(const QString &controlName) const;
+    // Rights that cannot be read deny every control the function catalogue puts
+    // under the page.
+    bool mayUse(const QString &controlName);
 
 public slots:
     void btnExcelClick();
@@ -94,8 +114,31 @@ protected:
 
     // --- building blocks of the three families ---
     QToolButton *addButton(const QString &name, const QString &caption, int image, const QString &hint);
-    // One of the standard buttons (btnMod ... btnSet) with its usual caption, picture and hint.
+    // One of the standard buttons (btnAdd ... btnSet) with its usual caption, picture and hint.
     QToolButton *addButton(const QString &name);
+    // Standard buttons in a row, each kept in its member. A button with an action
+    // runs it through guarded(name, ...), so its right is checked as it runs.
+    struct ButtonSpec
+    {
+        const char *name;
+        QToolButton **member = nullptr;
+        std::function<void()> action = {};
+        const char *caption = nullptr; // instead of the standard caption
+    };
+    void addButtons(std::initializer_list<ButtonSpec> specs);
+    // 新增 (under `addCaption`) 修改 删除 查看 刷新 导出 打印, each running its operation.
+    RecordButtons addRecordButtons(const char *addCaption, const std::function<void()> &refresh);
+    // Popup items N1-N5 for 新增 修改 删除 查看 刷新 of those buttons, under the family's captions.
+    void addRecordMenuItems(const std::array<const char *, 5> &captions);
+    // The popup menu of the list from a table; an entry without a name is a separator.
+    struct MenuSpec
+    {
+        const char *name = nullptr;
+        const char *caption = nullptr;
+        const char *shortcut = nullptr;
+        const char *button = nullptr;
+    };
+    void addMenuItems(std::initializer_list<MenuSpec> items);
     void addToolSeparator(const QString &name, int width);
     void addMenuItem(
         const QString &name, const QString &caption, const QKeySequence &shortcut, const QString &buttonName);
@@ -127,4 +170,6 @@ private:
     bool m_created = false;
     QString m_rightsKey;
     QStringList m_denied; // lower case: rights compare names without regard to case
+    QString m_rightsError; // why the rights could not be read
+    bool m_rightsRead = false;
 };

@@ -27,7 +27,7 @@ TfrmBaseQueryManager::TfrmBaseQueryManager(Tdm &dm, const QString &formName, con
     btnSet = addButton(QStringLiteral("btnSet"), QStringLiteral("设置"), 14, QString());
 
     connect(btnView, &QToolButton::clicked, this, &TfrmBaseQueryManager::btnViewClick);
-    connect(btnRefresh, &QToolButton::clicked, this, [this] { guarded([this] { RefreshRecord(); }); });
+    connect(btnRefresh, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnRefresh"), [this] { RefreshRecord(); }); });
     connect(btnExcel, &QToolButton::clicked, this, &TfrmBaseQueryManager::btnExcelQueryClick);
     connect(btnPrint, &QToolButton::clicked, this, &TfrmBaseQueryManager::btnPrintClick);
     connect(btnClose, &QToolButton::clicked, this, &TfrmBaseManager::btnCloseClick);
@@ -45,7 +45,7 @@ bool TfrmBaseQueryManager::hasRows(const QString &message) const
 
 void TfrmBaseQueryManager::btnViewClick()
 {
-    if (hasRows(QStringLiteral("没有数据可查看。")))
+    if (mayUse(QStringLiteral("btnView")) && hasRows(QStringLiteral("没有数据可查看。")))
         guarded([this] { ViewRecord(); });
 }
 
@@ -57,12 +57,13 @@ void TfrmBaseQueryManager::btnExcelQueryClick()
 
 void TfrmBaseQueryManager::btnPrintClick()
 {
-    if (hasRows(QStringLiteral("没有数据可打印。")))
+    if (mayUse(QStringLiteral("btnPrint")) && hasRows(QStringLiteral("没有数据可打印。")))
         guarded([this] { PrintRecord(); });
 }
 
 void TfrmBaseQueryManager::DBGridDblClick()
 {
+    // btnViewClick checks the right itself; a disabled button only keeps the click quiet.
     if (btnView->isEnabled())
         btnViewClick();
 }

@@ -16,10 +16,8 @@ class TfrmBaseQueryManager : public TfrmBaseManager
 public:
     TfrmBaseQueryManager(Tdm &dm, const QString &formName, const QString &caption, QWidget *parent = nullptr);
 
-    virtual void ViewRecord() { }
     // Runs the report again with the page's current inputs.
     virtual void RefreshRecord();
-    virtual void PrintRecord() { }
 
     QToolButton *btnView, *btnRefresh, *btnExcel, *btnPrint, *btnClose, *btnSet;
 

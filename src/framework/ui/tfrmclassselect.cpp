@@ -1,8 +1,10 @@
 #include "tfrmclassselect.h"
 
+#include "accessrights.h"
 #include "classtree.h"
 #include "classtreeview.h"
 #include "lterror.h"
+#include "tfrmbaseinfoclass.h"
 #include "userdialogs.h"
 
 #include <QHBoxLayout>
@@ -47,17 +49,24 @@ TfrmClassSelect::TfrmClassSelect(Tdm &dm, QWidget *parent)
     closing->addWidget(no);
     layout->addLayout(closing);
 
-    const auto edit = [this](bool (*routine)(Tdm &, const ClassTable &, const std::optional<ClassNode> &)) {
+    // A change of the classes needs the right of the class manager's button that
+    // makes the same change, checked as it runs.
+    const auto edit = [this](const char *control,
+                          bool (*routine)(Tdm &, const ClassTable &, const std::optional<ClassNode> &)) {
+        if (!AccessRights::mayUse(m_dm, classPageMenu(FTableName), QLatin1String(control)))
+            return;
         try {
-            if (routine(m_dm, ClassTree::table(FTableName), ClassTreeView::selected(TreeView1)))
+            if (routine(m_dm, ClassTree::table(FTableName), ClassTreeView::selected(TreeView1))) {
                 rebuild();
+                ClassTreeChanges::instance().announce(FTableName);
+            }
         } catch (const LtError &e) {
             ShowError(e.message());
         }
     };
-    connect(top, &QPushButton::clicked, this, [edit] { edit(&ClassTree::addSibling); });
-    connect(sub, &QPushButton::clicked, this, [edit] { edit(&ClassTree::addChild); });
-    connect(mod, &QPushButton::clicked, this, [edit] { edit(&ClassTree::rename); });
+    connect(top, &QPushButton::clicked, this, [edit] { edit("btnAdd", &ClassTree::addSibling); });
+    connect(sub, &QPushButton::clicked, this, [edit] { edit("btnAddSub", &ClassTree::addChild); });
+    connect(mod, &QPushButton::clicked, this, [edit] { edit("btnMod", &ClassTree::rename); });
     connect(yes, &QPushButton::clicked, this, &TfrmClassSelect::choose);
     connect(no, &QPushButton::clicked, this, &TfrmClassSelect::cancel);
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &TfrmClassSelect::choose);

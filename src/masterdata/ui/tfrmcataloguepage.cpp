@@ -22,70 +22,43 @@ TfrmCataloguePage::TfrmCataloguePage(Tdm &dm, const QString &formName, const QSt
 {
     setColumns(columns);
     setKeyFields({ cat.key });
-    QStringList fields;
-    for (const GridColumn &c : columns)
-        fields << c.field;
-    setListQuery(QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), cat.table));
+    setListQuery(selectOf(columns, cat.table));
 }
 
-QVariant TfrmCataloguePage::currentKey() const
+QString TfrmCataloguePage::runEditor(const std::function<void(TfrmCatalogueInput &)> &mode)
 {
-    return grid()->currentValue(m_cat.key);
-}
-
-void TfrmCataloguePage::runEditor(const std::function<void(TfrmCatalogueInput &)> &mode)
-{
-    TfrmBaseBaseInfoManager::runEditor(m_cat.key, [&] {
-        std::unique_ptr<TfrmCatalogueInput> editor(m_editor(dm(), this));
-        mode(*editor);
-        return editor->savedKey().toString();
-    });
+    std::unique_ptr<TfrmCatalogueInput> editor(m_editor(dm(), this));
+    mode(*editor);
+    return editor->savedKey().toString();
 }
 
 void TfrmCataloguePage::AddRecord()
 {
-    runEditor([](TfrmCatalogueInput &e) { e.AddRecord(); });
+    TfrmBaseBaseInfoManager::runEditor(m_cat.key, [this] { return runEditor([](TfrmCatalogueInput &e) { e.AddRecord(); }); });
 }
 
 void TfrmCataloguePage::EditRecord()
 {
-    if (grid()->isEmpty()) {
-        ShowWarning(m_texts.emptyEdit);
-        return;
-    }
-    const QString key = currentKey().toString();
-    runEditor([key](TfrmCatalogueInput &e) { e.EditRecord(key); });
+    openCurrent(m_cat.key, m_texts.emptyEdit, [this](const QVariant &key) {
+        return runEditor([&](TfrmCatalogueInput &e) { e.EditRecord(key.toString()); });
+    });
 }
 
 void TfrmCataloguePage::ViewRecord()
 {
-    if (grid()->isEmpty()) {
-        ShowWarning(m_texts.emptyView);
-        return;
-    }
-    const QString key = currentKey().toString();
-    runEditor([key](TfrmCatalogueInput &e) { e.ViewRecord(key); });
+    openCurrent(m_cat.key, m_texts.emptyView, [this](const QVariant &key) {
+        return runEditor([&](TfrmCatalogueInput &e) { e.ViewRecord(key.toString()); });
+    });
 }
 
 void TfrmCataloguePage::DelRecord()
 {
-    if (grid()->isEmpty()) {
-        ShowWarning(m_texts.emptyDelete);
+    const bool removed = deleteCurrent(
+        m_cat.key, m_texts.emptyDelete, m_texts.question,
+        [this](const QVariant &key) { return Catalogues::inUse(dm(), m_cat, key); },
+        [this](const QVariant &key) { Catalogues::remove(dm(), m_cat, key); });
+    if (!removed)
         return;
-    }
-    const QVariant key = currentKey();
-    try {
-        if (const QString why = Catalogues::inUse(dm(), m_cat, key); !why.isEmpty()) {
-            ShowWarning(why);
-            return;
-        }
-        if (!AskYesNo(m_texts.question))
-            return;
-        Catalogues::remove(dm(), m_cat, key);
-    } catch (const LtError &e) {
-        ShowError(QStringLiteral("删除失败。错误信息：") + e.message());
-        return;
-    }
     RefreshRecord({});
     if (m_texts.informDeleted)
         ShowInfo(QStringLiteral("删除成功。"));

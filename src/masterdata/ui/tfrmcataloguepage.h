@@ -31,9 +31,8 @@ protected:
         const GridColumns &columns, const Texts &texts, EditorFactory editor, QWidget *parent);
 
 private:
-    // Runs the editor in one mode, then reloads the list on the record it stored.
-    void runEditor(const std::function<void(TfrmCatalogueInput &)> &mode);
-    QVariant currentKey() const;
+    // Shows the editor in one mode; the key of the record it stored, or empty.
+    QString runEditor(const std::function<void(TfrmCatalogueInput &)> &mode);
 
     const Catalogue &m_cat;
     Texts m_texts;

@@ -22,10 +22,7 @@ TfrmPartnerPage::TfrmPartnerPage(Tdm &dm, const QString &formName, const QString
 {
     setColumns(columns);
     setKeyFields({ table.codeField });
-    QStringList fields;
-    for (const GridColumn &c : columns)
-        fields << c.field;
-    setListQuery(QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), table.table));
+    setListQuery(selectOf(columns, table.table));
     setDefaultOrder(table.codeField);
     setSearchFields(search);
     setClassTable(table.classTable);
@@ -42,80 +39,46 @@ TfrmPartnerPage::TfrmPartnerPage(Tdm &dm, const QString &formName, const QString
         [this] { guarded(QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); }); });
 }
 
-QString TfrmPartnerPage::currentCode() const
+QString TfrmPartnerPage::runEditor(const std::function<void(TfrmPartnerInput &)> &mode)
 {
-    return grid()->currentValue(m_table.codeField).toString().trimmed();
-}
-
-bool TfrmPartnerPage::listEmpty() const
-{
-    return !grid()->isOpen() || grid()->isEmpty();
-}
-
-void TfrmPartnerPage::runEditor(const std::function<void(TfrmPartnerInput &)> &mode)
-{
-    TfrmBaseBaseInfoManager::runEditor(m_table.codeField, [&] {
-        std::unique_ptr<TfrmPartnerInput> editor(m_editor(dm(), this));
-        mode(*editor);
-        return editor->storedCodes().isEmpty() ? QString() : editor->storedCodes().last();
-    });
+    std::unique_ptr<TfrmPartnerInput> editor(m_editor(dm(), this));
+    mode(*editor);
+    return editor->storedCodes().isEmpty() ? QString() : editor->storedCodes().last();
 }
 
 void TfrmPartnerPage::AddRecord()
 {
-    runEditor([](TfrmPartnerInput &e) { e.AddRecord(); });
+    TfrmBaseBaseInfoManager::runEditor(
+        m_table.codeField, [this] { return runEditor([](TfrmPartnerInput &e) { e.AddRecord(); }); });
 }
 
 void TfrmPartnerPage::EditRecord()
 {
-    if (listEmpty()) {
-        ShowWarning(m_texts.emptyList);
-        return;
-    }
-    const QString code = currentCode();
-    if (!code.isEmpty())
-        runEditor([code](TfrmPartnerInput &e) { e.EditRecord(code); });
+    openCurrent(m_table.codeField, m_texts.emptyList, [this](const QVariant &code) {
+        return runEditor([&](TfrmPartnerInput &e) { e.EditRecord(code.toString().trimmed()); });
+    });
 }
 
 void TfrmPartnerPage::ViewRecord()
 {
-    if (listEmpty()) {
-        ShowWarning(m_texts.emptyList);
-        return;
-    }
-    const QString code = currentCode();
-    if (!code.isEmpty())
-        runEditor([code](TfrmPartnerInput &e) { e.ViewRecord(code); });
+    openCurrent(m_table.codeField, m_texts.emptyList, [this](const QVariant &code) {
+        return runEditor([&](TfrmPartnerInput &e) { e.ViewRecord(code.toString().trimmed()); });
+    });
 }
 
 void TfrmPartnerPage::DelRecord()
 {
-    if (listEmpty()) {
-        ShowWarning(m_texts.emptyList);
-        return;
-    }
-    const QString code = currentCode();
-    try {
-        if (const QString why = Partners::inUse(dm(), m_table, code); !why.isEmpty()) {
-            ShowWarning(why);
-            return;
-        }
-        if (!AskYesNo(m_texts.deleteQuestion))
-            return;
-        Partners::remove(dm(), m_table, code);
-    } catch (const LtError &e) {
-        ShowError(QStringLiteral("删除失败。错误信息：") + e.message());
-        return;
-    }
-    RefreshRecord(listQuery().filter);
+    if (deleteCurrent(
+            m_table.codeField, m_texts.emptyList, m_texts.deleteQuestion,
+            [this](const QVariant &code) { return Partners::inUse(dm(), m_table, code.toString().trimmed()); },
+            [this](const QVariant &code) { Partners::remove(dm(), m_table, code.toString().trimmed()); }))
+        RefreshRecord(listQuery().filter);
 }
 
 void TfrmPartnerPage::BitBtn1Click()
 {
-    if (listEmpty()) {
-        ShowWarning(m_texts.emptyPinyin);
+    if (!listHasRows(m_texts.emptyPinyin))
         return;
-    }
     try {
         PinyinCodes::refresh(dm(), m_table.table, m_table.codeField, m_table.nameField, listQuery());
         RefreshRecord(listQuery().filter);

@@ -41,10 +41,8 @@ protected:
         QWidget *parent);
 
 private:
-    // Runs the editor in one mode, then reloads the list and stays on the record stored.
-    void runEditor(const std::function<void(TfrmPartnerInput &)> &mode);
-    QString currentCode() const;
-    bool listEmpty() const;
+    // Shows the editor in one mode; the code of the last record it stored, or empty.
+    QString runEditor(const std::function<void(TfrmPartnerInput &)> &mode);
 
     const PartnerTable &m_table;
     Texts m_texts;

@@ -1,5 +1,6 @@
 #include "tfrmselectbase.h"
 
+#include "accessrights.h"
 #include "classtreeview.h"
 #include "fieldcombobox.h"
 #include "lterror.h"
@@ -37,6 +38,20 @@ public:
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
+
+// The menu item of the list page where records of the kind are added.
+QString addPageOf(Pickers::Kind kind)
+{
+    switch (kind) {
+    case Pickers::Kind::Goods:
+        return QStringLiteral("mmSpInfo");
+    case Pickers::Kind::Partner:
+        return QStringLiteral("mmCustom");
+    case Pickers::Kind::Employee:
+        return QStringLiteral("mmEmp");
+    }
+    return {};
+}
 
 } // namespace
 
@@ -128,7 +143,7 @@ TfrmSelectBase::TfrmSelectBase(
     });
     connect(cbbField, &FieldComboBox::enterPressed, this, [this] { edtKey->setFocus(Qt::TabFocusReason); });
     connect(btnFind, &QPushButton::clicked, this, &TfrmSelectBase::btnFindClick);
-    connect(trvClass, &QTreeWidget::currentItemChanged, this, [this] { trvClassChange(); });
+    ClassTreeView::onSelected(trvClass, this, [this] { trvClassChange(); });
     connect(btnSelect, &QPushButton::clicked, this, &TfrmSelectBase::btnSelectClick);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmSelectBase::btnAddClick);
     connect(btnOut, &QPushButton::clicked, this, &TfrmSelectBase::btnOutClick);
@@ -226,6 +241,9 @@ void TfrmSelectBase::btnFindClick()
 
 void TfrmSelectBase::btnAddClick()
 {
+    // Adding from a picker needs the add right of the page the record belongs to.
+    if (!AccessRights::mayUse(m_dm, addPageOf(m_kind), QStringLiteral("btnAdd")))
+        return;
     AddRecord();
     OpenList({});
 }

@@ -51,14 +51,6 @@ GridColumns variantColumns()
         { QStringLiteral("SpLow"), QStringLiteral("库存下限"), ColumnKind::Count } };
 }
 
-QString selectOf(const GridColumns &columns, const QString &table)
-{
-    QStringList fields;
-    for (const GridColumn &c : columns)
-        fields << c.field;
-    return QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), table);
-}
-
 } // namespace
 
 TfrmZlSp::TfrmZlSp(Tdm &dm, QWidget *parent)
@@ -79,6 +71,8 @@ TfrmZlSp::TfrmZlSp(Tdm &dm, QWidget *parent)
     btnPrintSN = new QPushButton(QStringLiteral("条码标签打印(&P)"), Panel2);
     btnPrintSN->setObjectName(QStringLiteral("btnPrintSN"));
     btnPrintSN->setEnabled(false); // the label window comes with label printing
+    // Its right is already checked, so the label window only has to plug in.
+    connect(btnPrintSN, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("btnPrintSN"), [] { }); });
     BitBtn1 = new QPushButton(QStringLiteral("生成拼音简码"), Panel2);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     bar->insertWidget(bar->count() - 1, btnPrintSN);
@@ -140,61 +134,41 @@ void TfrmZlSp::loadVariants()
     }
 }
 
-template <typename Mode> void TfrmZlSp::runEditor(Mode mode)
+template <typename Mode> QString TfrmZlSp::runEditor(Mode mode)
 {
-    TfrmBaseBaseInfoManager::runEditor(QStringLiteral("SpCode"), [&] {
-        TfrmEditSp editor(dm(), this);
-        mode(editor);
-        return editor.savedCode();
-    });
+    TfrmEditSp editor(dm(), this);
+    mode(editor);
+    return editor.savedCode();
 }
 
 void TfrmZlSp::AddRecord()
 {
-    runEditor([](TfrmEditSp &e) { e.AddRecord(); });
-}
-
-void TfrmZlSp::openCurrent(bool viewOnly)
-{
-    if (!m_grid->isOpen() || m_grid->isEmpty()) {
-        ShowWarning(kNoGoods);
-        return;
-    }
-    const QString code = currentCode();
-    if (code.isEmpty())
-        return;
-    runEditor([code, viewOnly](TfrmEditSp &e) { viewOnly ? e.ViewRecord(code) : e.EditRecord(code); });
+    TfrmBaseBaseInfoManager::runEditor(
+        QStringLiteral("SpCode"), [this] { return runEditor([](TfrmEditSp &e) { e.AddRecord(); }); });
 }
 
 void TfrmZlSp::EditRecord()
 {
-    openCurrent(false);
+    openCurrent(QStringLiteral("SpCode"), kNoGoods, [this](const QVariant &code) {
+        return runEditor([&](TfrmEditSp &e) { e.EditRecord(code.toString().trimmed()); });
+    });
 }
 
 void TfrmZlSp::ViewRecord()
 {
-    openCurrent(true);
+    openCurrent(QStringLiteral("SpCode"), kNoGoods, [this](const QVariant &code) {
+        return runEditor([&](TfrmEditSp &e) { e.ViewRecord(code.toString().trimmed()); });
+    });
 }
 
 void TfrmZlSp::DelRecord()
 {
-    if (!m_grid->isOpen() || m_grid->isEmpty()) {
-        ShowWarning(kNoGoods);
+    const bool removed = deleteCurrent(
+        QStringLiteral("SpCode"), kNoGoods, QStringLiteral("是否真的要删除当前选中的商品资料。"),
+        [this](const QVariant &code) { return Goods::styleInUse(dm(), code.toString().trimmed()); },
+        [this](const QVariant &code) { Goods::removeStyle(dm(), code.toString().trimmed()); });
+    if (!removed)
         return;
-    }
-    const QString code = currentCode();
-    try {
-        if (const QString why = Goods::styleInUse(dm(), code); !why.isEmpty()) {
-            ShowWarning(why);
-            return;
-        }
-        if (!AskYesNo(QStringLiteral("是否真的要删除当前选中的商品资料。")))
-            return;
-        Goods::removeStyle(dm(), code);
-    } catch (const LtError &e) {
-        ShowError(QStringLiteral("删除失败。错误信息：") + e.message());
-        return;
-    }
     const int row = m_grid->currentRow();
     openList(listQuery().filter);
     if (m_grid->rowCount() > 0)
@@ -228,10 +202,8 @@ void TfrmZlSp::N17Click()
 
 void TfrmZlSp::BitBtn1Click()
 {
-    if (!m_grid->isOpen() || m_grid->isEmpty()) {
-        ShowWarning(QStringLiteral("当前没有货品记录。"));
+    if (!listHasRows(QStringLiteral("当前没有货品记录。")))
         return;
-    }
     try {
         BusyScope busy(this);
         PinyinCodes::refresh(dm(), QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("SpName"), listQuery());

@@ -37,9 +37,7 @@ protected:
 
 private:
     QString currentCode() const;
-    // The editor on the current style, to change it or only to look.
-    void openCurrent(bool viewOnly);
-    // Runs the editor in one mode, then reloads the list on the style it stored.
-    template <typename Mode> void runEditor(Mode mode);
+    // Shows the editor in one mode; the code of the style it stored, or empty.
+    template <typename Mode> QString runEditor(Mode mode);
     bool m_variantLayoutRestored = false;
 };

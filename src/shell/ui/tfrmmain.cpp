@@ -1,5 +1,6 @@
 #include "tfrmmain.h"
 
+#include "accessrights.h"
 #include "appsettings.h"
 #include "common.h"
 #include "desktopfiles.h"
@@ -154,10 +155,12 @@ void TfrmMain::buildStatusBar()
 void TfrmMain::applyMenuPop()
 {
     m_denied.clear();
-    const QHash<QString, bool> rights = m_dm.menuRights(CurrentUser().code);
-    for (auto it = rights.cbegin(); it != rights.cend(); ++it)
-        if (!it.value() && m_items.contains(it.key()))
-            m_denied.insert(it.key());
+    QString error;
+    for (const QString &name : AccessRights::deniedPages(m_dm, &error))
+        if (m_items.contains(name))
+            m_denied.insert(name);
+    if (!error.isEmpty())
+        ShowError(AccessRights::unreadable(error));
 }
 
 void TfrmMain::updateMenuState()
@@ -194,13 +197,20 @@ void TfrmMain::setMenuHandler(const QString &name, std::function<void()> handler
     updateMenuState();
 }
 
+bool TfrmMain::mayOpen(const QString &name) const
+{
+    const QAction *a = menuItem(name);
+    return AccessRights::mayOpen(m_dm, a ? a->objectName() : name, a ? a->text().remove(QLatin1Char('&')) : name);
+}
+
 void TfrmMain::trigger(const QString &name)
 {
+    // Rights are read again here: a disabled menu item is not the only guard.
     const auto handler = m_handlers.constFind(key(name));
-    if (handler != m_handlers.constEnd())
-        (*handler)();
-    else
+    if (handler == m_handlers.constEnd())
         ShowMPIForm(name);
+    else if (mayOpen(name))
+        (*handler)();
 }
 
 QWidget *TfrmMain::page(const QString &menuName) const
@@ -210,6 +220,9 @@ QWidget *TfrmMain::page(const QString &menuName) const
 
 QWidget *TfrmMain::ShowMPIForm(const QString &menuName)
 {
+    // Every page opens here, whatever path led to it.
+    if (!mayOpen(menuName))
+        return nullptr;
     QPointer<QWidget> page = m_pages.value(key(menuName));
     if (!page) {
         const QAction *a = menuItem(menuName);

@@ -76,6 +76,8 @@ private:
     void applyMenuPop();
     void updateMenuState();
     void trigger(const QString &name);
+    // The operator's right to the item, read now; refused with a message.
+    bool mayOpen(const QString &name) const;
 
     Tdm &m_dm;
     QTabWidget *MainPage;
