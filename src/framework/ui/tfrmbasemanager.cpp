@@ -325,6 +325,13 @@ void TfrmBaseManager::setControlRights(DeniedControls source)
     controlRights() = std::move(source);
 }
 
+QStringList TfrmBaseManager::controlRightsOf(Tdm &dm, const QString &menuKey)
+{
+    if (menuKey.isEmpty() || !controlRights())
+        return {};
+    return controlRights()(dm, menuKey);
+}
+
 void TfrmBaseManager::applyControlRights()
 {
     if (m_rightsKey.isEmpty() || !controlRights())

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "documentkinds.h"
+
+#include <QString>
+
+class QWidget;
+class Tdm;
+class TfrmBaseBillInput;
+
+// How the list pages open the bill editor of a kind. Each call shows the editor
+// modally and returns when it is closed; add and edit return true when something
+// was stored meanwhile (the list then refreshes).
+namespace BillEditors {
+bool add(Tdm &dm, BillKind kind, QWidget *parent);
+bool edit(Tdm &dm, BillKind kind, const QString &billCode, QWidget *parent);
+void view(Tdm &dm, BillKind kind, const QString &billCode, QWidget *parent);
+
+// The editor window of a kind, not yet opened (tests and the colour × size entry).
+TfrmBaseBillInput *create(Tdm &dm, BillKind kind, QWidget *parent);
+} // namespace BillEditors
