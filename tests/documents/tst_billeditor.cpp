@@ -7,9 +7,12 @@
 #include "tfrmbasebillinput.h"
 #include "tfrmmutilinput.h"
 #include "tfrmpricedbills.h"
+#include "tfrmposselectsp.h"
 #include "tfrmselectcustom.h"
+#include "ltgrid.h"
 
 #include <QAbstractItemModel>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -64,6 +67,7 @@ private slots:
     void incompleteLinesRefused();
     void duplicateVariantRefused();
     void scanning();
+    void scanLookup();
     void partnerDiscount_data();
     void partnerDiscount();
     void discountAmountOnEveryKind_data();
@@ -351,6 +355,15 @@ void TstBillEditor::scanning()
     w->edtSn->setText(QStringLiteral("nothing"));
     w->edtSnEnter();
     QCOMPARE(m_dialogs->texts(), QStringList { BillMessages::NotFound });
+    // Part of several barcodes: the chooser decides, showing the sale price.
+    whenModal<TfrmPosSelectSp>([](TfrmPosSelectSp *chooser) {
+        QCOMPARE(chooser->iPrice, 2);
+        selectRow(chooser->DBGridEh1, QStringLiteral("SpSn"), QStringLiteral("69010"));
+        chooser->Choose();
+    });
+    w->edtSn->setText(QStringLiteral("690"));
+    w->edtSnEnter();
+    QCOMPARE(cell(w.get(), 1, 3), QStringLiteral("蓝"));
 
     // The line's stock in the bill's warehouse shows beside the totals.
     const QString receipt = [&] {
@@ -372,6 +385,24 @@ void TstBillEditor::scanning()
     w->strGrid->setCurrentCell(1, 1);
     w->strGrid->setCurrentCell(0, 7);
     QCOMPARE(w->lbStock->text(), QStringLiteral("当前库存：7.00"));
+}
+
+// Exact barcodes first, parts of barcodes only when no barcode is exactly the text.
+void TstBillEditor::scanLookup()
+{
+    BillLookup::ScanResult r = BillLookup::scan(dm(), QStringLiteral(" 6901 "));
+    QVERIFY(r.exact);
+    QCOMPARE(r.rows.size(), 1);
+    QCOMPARE(r.rows.first().spColor, QStringLiteral("红"));
+    QCOMPARE(r.rows.first().spOutPrice, Money(100));
+    r = BillLookup::scan(dm(), QStringLiteral("690"));
+    QVERIFY(!r.exact);
+    QCOMPARE(r.rows.size(), 3);
+    QVERIFY(BillLookup::scan(dm(), QStringLiteral("%")).rows.isEmpty());
+    QCOMPARE(BillLookup::partner(dm(), QStringLiteral("P01"))->discount, Money::fromString("0.9"));
+    QCOMPARE(BillLookup::partner(dm(), QStringLiteral("P02"))->discount, Money(1));
+    QVERIFY(!BillLookup::partner(dm(), QStringLiteral("P99")));
+    QCOMPARE(BillLookup::stockOf(dm(), 1, "A001", "红", "M"), Money());
 }
 
 void TstBillEditor::partnerDiscount_data()
@@ -529,6 +560,9 @@ void TstBillEditor::editAndViewModes()
     QVERIFY(!view->mmDel->isEnabled());
     QVERIFY(view->mmPrint->isEnabled());
     QVERIFY(view->N2->isEnabled());
+    view->N2->trigger();
+    QCOMPARE(QApplication::clipboard()->text().split('\n').value(1).section('\t', 0, 3),
+        QStringLiteral("B001\t连衣裙\t黑\tS"));
     QVERIFY(!view->strGrid->isEditable(7));
     // A bill that is not there is not opened.
     Editor none(BillEditors::create(dm(), BillKind::SXTH, nullptr));

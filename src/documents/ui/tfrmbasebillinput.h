@@ -63,6 +63,14 @@ public:
     bool FisSh = false;
     BillLookup::PartnerSnapshot partner() const { return m_partner; }
 
+    // Puts picked goods into the grid from the current row on, priced as the goods
+    // picker prices them (the colour × size entry hands its cells over here). A
+    // variant that is already a line refuses the whole selection with the duplicate
+    // warning; filled lines are never overwritten. True when lines were written.
+    bool fillLines(const QList<PickedGoods> &picked);
+    // The ZlCKInfo ID of the bill's warehouse; -1 while none is chosen.
+    int warehouseId() const;
+
     // Header strip.
     QFrame *Shape1;
     QLabel *lbTitle;
