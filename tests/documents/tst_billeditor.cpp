@@ -10,6 +10,7 @@
 #include "tfrmposselectsp.h"
 #include "tfrmselectcustom.h"
 #include "ltgrid.h"
+#include "tfrmbasemanager.h"
 
 #include <QAbstractItemModel>
 #include <QClipboard>
@@ -73,6 +74,7 @@ private slots:
     void discountAmountOnEveryKind_data();
     void discountAmountOnEveryKind();
     void auditFailureLeavesBillSaved();
+    void rightsDenyAudit();
     void longBillGrowsGrid();
     void editAndViewModes();
 
@@ -474,6 +476,28 @@ void TstBillEditor::auditFailureLeavesBillSaved()
     const QString code = w->edtCode->text();
     QVERIFY(BillStore::exists(dm(), BillKind::SXCH, code));
     QVERIFY(!isAudited(BillKind::SXCH, code));
+}
+
+// An operator without the audit right saves drafts only; the button stays off
+// after 开单, and its action refuses to run.
+void TstBillEditor::rightsDenyAudit()
+{
+    TfrmBaseManager::setControlRights([](Tdm &, const QString &menuKey) {
+        return menuKey == QLatin1String("mmSXCH") ? QStringList { QStringLiteral("BTNSH") } : QStringList {};
+    });
+    Editor w = newBill(BillKind::SXCH);
+    TfrmBaseManager::setControlRights(nullptr);
+    QVERIFY(!w->btnSh->isEnabled());
+    w->edtSn->setText(QStringLiteral("7701"));
+    w->edtSnEnter();
+    w->btnSave->click();
+    QCOMPARE(m_dialogs->texts(), QStringList { "单据已成功存入草稿。" });
+    QVERIFY(!isAudited(BillKind::SXCH, w->edtCode->text()));
+    w->btnAdd->click();
+    QVERIFY(!w->btnSh->isEnabled());
+    m_dialogs->clear();
+    w->btnShClick();
+    QVERIFY(m_dialogs->texts().isEmpty());
 }
 
 void TstBillEditor::longBillGrowsGrid()
