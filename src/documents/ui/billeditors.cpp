@@ -1,14 +1,45 @@
 #include "billeditors.h"
 
-#include "userdialogs.h"
+#include "tfrmpricedbills.h"
 
-// Placeholder until the bill editor window lands.
+#include <memory>
+
 namespace BillEditors {
-bool add(Tdm &, BillKind, QWidget *)
+
+TfrmBaseBillInput *create(Tdm &dm, BillKind kind, QWidget *parent)
 {
-    ShowInfo(QStringLiteral("单据编辑窗口尚未完成。"));
-    return false;
+    switch (kind) {
+    case BillKind::CKJH: return new TfrmCKJHBill(dm, parent);
+    case BillKind::CKTH: return new TfrmCKTHBill(dm, parent);
+    case BillKind::SXCH: return new TfrmSXCHBill(dm, parent);
+    case BillKind::SXTH: return new TfrmSXTHBill(dm, parent);
+    default: return new TfrmBaseBillInput(dm, kind, parent);
+    }
 }
-bool edit(Tdm &dm, BillKind kind, const QString &, QWidget *parent) { return add(dm, kind, parent); }
-void view(Tdm &dm, BillKind kind, const QString &, QWidget *parent) { add(dm, kind, parent); }
+
+bool add(Tdm &dm, BillKind kind, QWidget *parent)
+{
+    std::unique_ptr<TfrmBaseBillInput> editor(create(dm, kind, parent));
+    if (!editor->AddRecord())
+        return false;
+    editor->exec();
+    return editor->savedSomething();
+}
+
+bool edit(Tdm &dm, BillKind kind, const QString &billCode, QWidget *parent)
+{
+    std::unique_ptr<TfrmBaseBillInput> editor(create(dm, kind, parent));
+    if (!editor->EditRecord(billCode))
+        return false;
+    editor->exec();
+    return editor->savedSomething();
+}
+
+void view(Tdm &dm, BillKind kind, const QString &billCode, QWidget *parent)
+{
+    std::unique_ptr<TfrmBaseBillInput> editor(create(dm, kind, parent));
+    if (editor->ViewRecord(billCode))
+        editor->exec();
+}
+
 } // namespace BillEditors

@@ -6,13 +6,16 @@
 
 class QWidget;
 class Tdm;
+class TfrmBaseBillInput;
 
-// Opening the bill editor of a kind in its three modes; each call shows the
-// editor modally and frees it afterwards.
+// How the list pages open the bill editor of a kind. Each call shows the editor
+// modally and returns when it is closed; add and edit return true when something
+// was stored meanwhile (the list then refreshes).
 namespace BillEditors {
-// A new bill; true when at least one bill was saved.
 bool add(Tdm &dm, BillKind kind, QWidget *parent);
-// An unaudited bill; true when it was saved.
 bool edit(Tdm &dm, BillKind kind, const QString &billCode, QWidget *parent);
 void view(Tdm &dm, BillKind kind, const QString &billCode, QWidget *parent);
+
+// The editor window of a kind, not yet opened (tests and the colour × size entry).
+TfrmBaseBillInput *create(Tdm &dm, BillKind kind, QWidget *parent);
 } // namespace BillEditors

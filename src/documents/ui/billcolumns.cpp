@@ -1,0 +1,71 @@
+#include "billcolumns.h"
+
+namespace {
+
+const QString Digits = QStringLiteral("0123456789.");
+
+QList<BillColumn> goodsColumns()
+{
+    return {
+        { QStringLiteral("序号"), LineField::Sh, 40, false, {}, 0 },
+        { QStringLiteral("款号款式"), LineField::SpCode, 83, false, {}, 0 },
+        { QStringLiteral("商品名称"), LineField::SpName, 105, false, {}, 0 },
+        { QStringLiteral("颜色"), LineField::SpColor, 53, false, {}, 0 },
+        { QStringLiteral("尺码"), LineField::SpSize, 58, false, {}, 0 },
+        { QStringLiteral("商品规格"), LineField::SpKg, 82, false, {}, 0 },
+        { QStringLiteral("单位"), LineField::SpDw, 40, false, {}, 0 },
+    };
+}
+
+} // namespace
+
+QList<BillColumn> billColumns(const DocumentKind &kind)
+{
+    QList<BillColumn> c = goodsColumns();
+    switch (kind.layout) {
+    case LineLayout::Priced:
+        c << BillColumn { QStringLiteral("数量"), LineField::SpQty, 49, true, Digits, 'c' }
+          << BillColumn { kind.priceTitle, LineField::SpPrice, 52, true, Digits, 'p' }
+          << BillColumn { QStringLiteral("折扣"), LineField::Jk, 49, true, Digits, 'f' }
+          << BillColumn { QStringLiteral("折后价"), LineField::JkPrice, 58, true, Digits, 'p' }
+          << BillColumn { QStringLiteral("金额"), LineField::SpMoney, 71, false, {}, 'm' }
+          << BillColumn { QStringLiteral("备注"), LineField::SpNote, 102, true, {}, 0 };
+        break;
+    case LineLayout::Plain:
+        c << BillColumn { QStringLiteral("数量"), LineField::SpQty, 60, true, Digits, 'c' }
+          << BillColumn { kind.priceTitle.isEmpty() ? QStringLiteral("单价") : kind.priceTitle, LineField::SpPrice, 60,
+                 true, Digits, 'p' }
+          << BillColumn { QStringLiteral("金额"), LineField::SpMoney, 80, false, {}, 'm' }
+          << BillColumn { QStringLiteral("备注"), LineField::SpNote, 120, true, {}, 0 };
+        break;
+    case LineLayout::StockTake:
+        c << BillColumn { QStringLiteral("实际库存"), LineField::SpPdQty, 70, true, Digits + QLatin1Char('-'), 'c' }
+          << BillColumn { QStringLiteral("系统库存"), LineField::SpSysQty, 70, false, {}, 'c' }
+          << BillColumn { QStringLiteral("损溢数量"), LineField::SpQty, 70, false, {}, 'c' }
+          << BillColumn { QStringLiteral("备注"), LineField::SpNote, 120, true, {}, 0 };
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+int enterTarget(LineLayout layout, int column)
+{
+    struct Step
+    {
+        int from, to;
+    };
+    static const QList<Step> priced { { 1, 6 }, { 6, 7 }, { 7, 8 }, { 8, 11 }, { 11, -1 } };
+    static const QList<Step> plain { { 1, 6 }, { 6, 7 }, { 7, -1 } };
+    static const QList<Step> stockTake { { 1, 6 }, { 6, 9 }, { 9, -1 } };
+    static const QList<Step> money { { 1, 2 }, { 2, 3 }, { 3, -1 } };
+    const QList<Step> &steps = layout == LineLayout::Priced ? priced
+        : layout == LineLayout::Plain || layout == LineLayout::Settlement ? plain
+        : layout == LineLayout::StockTake                   ? stockTake
+                                                            : money;
+    for (const Step &s : steps)
+        if (s.from == column)
+            return s.to;
+    return column;
+}
