@@ -1,5 +1,7 @@
 #include "tfrmbasebillinput.h"
 
+#include "accessrights.h"
+
 #include "billgrid.h"
 #include "billstore.h"
 #include "common.h"
@@ -481,7 +483,14 @@ void TfrmBaseBillInput::applyMode()
 void TfrmBaseBillInput::applyRights()
 {
     m_denied.clear();
-    for (const QString &name : TfrmBaseManager::controlRightsOf(m_dm, kind().moduleKey))
+    const AccessRights::PageRights rights = AccessRights::read(m_dm, kind().moduleKey);
+    if (!rights.error.isEmpty()) {
+        // Rights that cannot be read deny every controlled button of the editor.
+        ShowWarning(AccessRights::unreadable(rights.error));
+        m_denied = QStringList{QStringLiteral("btnadd"), QStringLiteral("btnsave"), QStringLiteral("btnsh"),
+            QStringLiteral("btnprint"), QStringLiteral("btnprintbarcode")};
+    }
+    for (const QString &name : rights.deniedControls)
         m_denied << name.trimmed().toLower();
     for (QWidget *w : findChildren<QWidget *>())
         if (m_denied.contains(w->objectName().toLower()))

@@ -377,13 +377,6 @@ void TfrmBaseManager::setControlRights(DeniedControls source)
     AccessRights::setControlSource(std::move(source));
 }
 
-QStringList TfrmBaseManager::controlRightsOf(Tdm &dm, const QString &menuKey)
-{
-    if (menuKey.isEmpty() || !controlRights())
-        return {};
-    return controlRights()(dm, menuKey);
-}
-
 void TfrmBaseManager::applyControlRights()
 {
     m_rightsRead = true;

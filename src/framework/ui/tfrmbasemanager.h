@@ -64,9 +64,6 @@ public:
     // AccessRights holds it.
     using DeniedControls = std::function<QStringList(Tdm &dm, const QString &menuKey)>;
     static void setControlRights(DeniedControls source);
-    // The controls denied on the page of a menu item, for windows that are not
-    // list pages (the bill editors); empty while no source is installed.
-    static QStringList controlRightsOf(Tdm &dm, const QString &menuKey);
     // The menu item whose control rights the page follows; empty: none.
     void setRightsKey(const QString &menuKey) { m_rightsKey = menuKey; }
     const QString &rightsKey() const { return m_rightsKey; }
