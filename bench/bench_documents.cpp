@@ -9,7 +9,7 @@
 
 #include "accountsetbuilder.h"
 #include "appsettings.h"
-#include "billentry.h"
+#include "billlookup.h"
 #include "billstore.h"
 #include "demoshop.h"
 #include "listmodel.h"
@@ -311,7 +311,7 @@ int main(int argc, char **argv)
     const double scanOurs = timeIt([&] {
         Bill bill(BillKind::SXCH);
         for (const VariantKey &k : scanned)
-            if (BillEntry::scan(dm, bill, k.barcode) < 0)
+            if (BillLookup::scanInto(dm, bill, k.barcode) < 0)
                 qFatal("scan of %s found no single variant", qPrintable(k.barcode));
     }) / scanned.size();
     const double scanBare = timeIt([&] {

@@ -50,6 +50,7 @@ ScanResult scan(Tdm &dm, const QString &text)
     const ListQuery exact = scanQuery(dm.dialect(), code, true);
     QStringList fields = Pickers::goodsRowFields();
     QSqlQuery q(dm.db());
+    q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.prepare(ListSql::rows(exact, fields) + QStringLiteral(" ORDER BY lq.SpCode, lq.SH")))
         throw DbError(q.lastError(), false);
@@ -88,6 +89,16 @@ Money stockOf(Tdm &dm, int stockId, const QString &spCode, const QString &spColo
         QStringLiteral("SELECT SpCount FROM StockInfo WHERE StockID = ? AND SpCode = ? AND SpColor = ? AND SpSize = ?"),
         { stockId, spCode.trimmed(), spColor.trimmed(), spSize.trimmed() });
     return q.next() ? Money::fromVariant(q.value(0)) : Money();
+}
+
+int scanInto(Tdm &dm, Bill &bill, const QString &text, QList<Pickers::GoodsRow> *found)
+{
+    const ScanResult r = scan(dm, text);
+    if (found)
+        *found = r.rows;
+    if (r.rows.size() != 1)
+        return -1;
+    return bill.fillScanned(picked(r.rows.first()));
 }
 
 } // namespace BillLookup

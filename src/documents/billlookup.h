@@ -42,6 +42,10 @@ ScanResult scan(Tdm &dm, const QString &text);
 // The rows of a scan as a list query, for the chooser shown on several matches.
 ListQuery scanQuery(const Dialect &dialect, const QString &text, bool exact);
 
+// A scan into the bill: the row written (Bill::fillScanned), or -1 when the text
+// names no variant or more than one (the editor then offers the chooser).
+int scanInto(Tdm &dm, Bill &bill, const QString &text, QList<Pickers::GoodsRow> *found = nullptr);
+
 // A goods row as a line fill takes it (quantity 1).
 PickedGoods picked(const Pickers::GoodsRow &row, const Money &qty = Money(1));
 

@@ -1,4 +1,4 @@
-#include "billentry.h"
+#include "billlookup.h"
 #include "goods.h"
 #include "testdb.h"
 
@@ -60,7 +60,7 @@ private slots:
             { { QStringLiteral("红"), QStringLiteral("1234") }, { QStringLiteral("白"), QStringLiteral("12345") } });
         addStyle(set.dm(), QStringLiteral("B002"), { { QStringLiteral("黑"), QStringLiteral("9912345") } });
         QStringList got;
-        for (const Pickers::GoodsRow &r : BillEntry::lookupBarcode(set.dm(), text))
+        for (const Pickers::GoodsRow &r : BillLookup::scan(set.dm(), text).rows)
             got << r.spColor;
         QCOMPARE(got, colors);
     }
@@ -73,9 +73,9 @@ private slots:
             { { QStringLiteral("红"), QStringLiteral("6900000000017") }, { QStringLiteral("白"), QStringLiteral("6900000000024") } });
         Bill bill(BillKind::SXCH);
         bill.defaultDiscount = Money::fromString(QStringLiteral("0.9"));
-        QCOMPARE(BillEntry::scan(set.dm(), bill, QStringLiteral("6900000000017")), 0);
-        QCOMPARE(BillEntry::scan(set.dm(), bill, QStringLiteral("6900000000024")), 1);
-        QCOMPARE(BillEntry::scan(set.dm(), bill, QStringLiteral("6900000000017")), 0);
+        QCOMPARE(BillLookup::scanInto(set.dm(), bill, QStringLiteral("6900000000017")), 0);
+        QCOMPARE(BillLookup::scanInto(set.dm(), bill, QStringLiteral("6900000000024")), 1);
+        QCOMPARE(BillLookup::scanInto(set.dm(), bill, QStringLiteral("6900000000017")), 0);
         const BillLine &l = bill.lines.at(0);
         QCOMPARE(l.spCode, QStringLiteral("A001"));
         QCOMPARE(l.spColor, QStringLiteral("红"));
@@ -86,10 +86,10 @@ private slots:
         // No exact barcode: a text only one barcode holds is that variant; one that two
         // hold goes to the chooser and leaves the bill alone.
         QList<Pickers::GoodsRow> found;
-        QCOMPARE(BillEntry::scan(set.dm(), bill, QStringLiteral("690000000002"), &found), 1);
+        QCOMPARE(BillLookup::scanInto(set.dm(), bill, QStringLiteral("690000000002"), &found), 1);
         QCOMPARE(found.size(), 1);
         QCOMPARE(bill.lines.at(1).spQty, Money(2));
-        QCOMPARE(BillEntry::scan(set.dm(), bill, QStringLiteral("69000000000"), &found), -1);
+        QCOMPARE(BillLookup::scanInto(set.dm(), bill, QStringLiteral("69000000000"), &found), -1);
         QCOMPARE(found.size(), 2);
         QCOMPARE(bill.storedLines().size(), 2);
     }

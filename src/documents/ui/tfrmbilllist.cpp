@@ -51,9 +51,32 @@ void TfrmBillList::reloadAt(const QString &billCode)
 
 void TfrmBillList::AddRecord()
 {
-    try {
+    openEditor([&] {
         if (BillEditors::add(dm(), m_kind.kind, this))
             reloadAt({});
+    });
+}
+
+QString TfrmBillList::openableBill(const QString &noRow, const QString &audited) const
+{
+    if (grid()->isEmpty()) {
+        ShowWarning(noRow);
+        return {};
+    }
+    if (!audited.isEmpty() && currentAudited()) {
+        ShowWarning(audited);
+        return {};
+    }
+    const QString code = currentBillCode();
+    if (code.isEmpty())
+        ShowWarning(QStringLiteral("单据编号不能为空。"));
+    return code;
+}
+
+void TfrmBillList::openEditor(const std::function<void()> &open)
+{
+    try {
+        open();
     } catch (const LtError &e) {
         ShowError(QStringLiteral("打开窗体失败。") + e.message());
     }
@@ -61,43 +84,18 @@ void TfrmBillList::AddRecord()
 
 void TfrmBillList::EditRecord()
 {
-    if (grid()->isEmpty()) {
-        ShowWarning(m_kind.list.noRow);
+    const QString code = openableBill(m_kind.list.noRow, m_kind.list.cannotModify);
+    if (code.isEmpty())
         return;
-    }
-    if (currentAudited()) {
-        ShowWarning(m_kind.list.cannotModify);
-        return;
-    }
-    const QString code = currentBillCode();
-    if (code.isEmpty()) {
-        ShowWarning(QStringLiteral("单据编号不能为空。"));
-        return;
-    }
-    try {
-        BillEditors::edit(dm(), m_kind.kind, code, this);
-    } catch (const LtError &e) {
-        ShowError(QStringLiteral("打开窗体失败。") + e.message());
-    }
+    openEditor([&] { BillEditors::edit(dm(), m_kind.kind, code, this); });
     reloadAt(code);
 }
 
 void TfrmBillList::ViewRecord()
 {
-    if (grid()->isEmpty()) {
-        ShowWarning(m_kind.list.noRowView);
-        return;
-    }
-    const QString code = currentBillCode();
-    if (code.isEmpty()) {
-        ShowWarning(QStringLiteral("单据编号不能为空。"));
-        return;
-    }
-    try {
-        BillEditors::view(dm(), m_kind.kind, code, this);
-    } catch (const LtError &e) {
-        ShowError(QStringLiteral("打开窗体失败。") + e.message());
-    }
+    const QString code = openableBill(m_kind.list.noRowView, {});
+    if (!code.isEmpty())
+        openEditor([&] { BillEditors::view(dm(), m_kind.kind, code, this); });
 }
 
 void TfrmBillList::DelRecord()

@@ -3,6 +3,8 @@
 #include "documentkinds.h"
 #include "tfrmbasedataleftmanager.h"
 
+#include <functional>
+
 // The list page of a document kind (采购入库单管理, 销售出库单管理, ...): one page,
 // configured by the kind's row of the kinds table and its list configuration.
 // Modify, delete, audit and un-audit go through the bill store and the posting
@@ -28,6 +30,10 @@ public:
 
 private:
     bool currentAudited() const;
+    // The selected bill's number, or empty after the page's warning: no row,
+    // an audited bill where `audited` is given, a blank number.
+    QString openableBill(const QString &noRow, const QString &audited) const;
+    void openEditor(const std::function<void()> &open);
     // Runs the search again and selects the bill.
     void reloadAt(const QString &billCode);
 
