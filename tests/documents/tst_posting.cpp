@@ -181,7 +181,7 @@ void TstPosting::settledBillsStayAudited()
     Posting::audit(dm, BillKind::CKJH, buy, "admin");
     dm.exec("INSERT INTO SXSK_2 (BillCode, SH, BusBillCode) VALUES (?, 1, ?)", {"SK.1", sale});
     dm.exec("INSERT INTO JHFK_2 (BillCode, SH, BusBillCode) VALUES (?, 1, ?)", {"FK.1", buy});
-    QVERIFY(Posting::CheckSXSKBill(dm, sale));
+    QVERIFY(Posting::CheckSXSKBill(dm, QLatin1Char(' ') + sale + QLatin1Char(' ')));
     QVERIFY(!Posting::CheckSXSKBill(dm, buy));
     QVERIFY(Posting::CheckJHFKBill(dm, buy));
     const QList<QPair<BillKind, QString>> cases{{BillKind::SXCH, sale}, {BillKind::CKJH, buy}};

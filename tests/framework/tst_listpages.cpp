@@ -36,7 +36,6 @@ private slots:
     void dateSearch();
     void exportFromPage();
     void reportPage();
-    void allocatedDocuments();
 
 private:
     void seedCustomers(int count);
@@ -531,19 +530,6 @@ void TstListPages::reportPage()
     emit grid->rowDoubleClicked(0);
     QCOMPARE(page->views, 2);
     QVERIFY(dialogs.messages.isEmpty());
-}
-
-void TstListPages::allocatedDocuments()
-{
-    m_set->dm().exec("INSERT INTO SXSK_2 (BillCode, SH, BusBillCode) VALUES ('SK.1', 1, 'SX.A')");
-    m_set->dm().exec("INSERT INTO JHFK_2 (BillCode, SH, BusBillCode) VALUES ('FK.1', 1, 'JH.B')");
-    RecordingDialogs dialogs;
-    Open<SalesPage> page(m_set->dm(), Today);
-    QVERIFY(page->CheckSXSKBill(" SX.A "));
-    QVERIFY(!page->CheckSXSKBill("SX.B"));
-    QVERIFY(!page->CheckSXSKBill("JH.B"));
-    QVERIFY(page->CheckJHFKBill("JH.B"));
-    QVERIFY(!page->CheckJHFKBill("SX.A"));
 }
 
 int main(int argc, char *argv[])

@@ -87,24 +87,3 @@ void TfrmBaseDataManager::DBGridMainDblClick()
         guarded(QStringLiteral("btnView"), [this] { ViewRecord(); });
 }
 
-namespace {
-
-bool allocated(const Tdm &dm, const char *table, const QString &billCode)
-{
-    const QString sql
-        = QStringLiteral("SELECT BusBillCode FROM %1 WHERE BusBillCode = ?").arg(QString::fromLatin1(table))
-        + dm.dialect().top(1);
-    return dm.scalar(sql, { billCode.trimmed() }).isValid();
-}
-
-} // namespace
-
-bool TfrmBaseDataManager::CheckSXSKBill(const QString &sBillCode) const
-{
-    return allocated(dm(), "SXSK_2", sBillCode);
-}
-
-bool TfrmBaseDataManager::CheckJHFKBill(const QString &sBillCode) const
-{
-    return allocated(dm(), "JHFK_2", sBillCode);
-}

@@ -16,11 +16,6 @@ public:
     virtual void ConfirRecord() { }
     virtual void CancelRecord() { }
 
-    // Whether a sales receipt (SXSK) or a purchase payment (JHFK) has been allocated to
-    // the document: it may then be neither deleted nor un-audited.
-    bool CheckSXSKBill(const QString &sBillCode) const;
-    bool CheckJHFKBill(const QString &sBillCode) const;
-
     QWidget *Panel22;
     QToolButton *btnSh, *btnNoSh, *btnClose, *btnFirst, *btnUp, *btnNext, *btnLast, *btnSet;
 
