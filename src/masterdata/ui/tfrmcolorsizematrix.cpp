@@ -1,5 +1,6 @@
 #include "tfrmcolorsizematrix.h"
 
+#include "catalogueorder.h"
 #include "lterror.h"
 #include "tdm.h"
 #include "userdialogs.h"
@@ -87,8 +88,8 @@ TfrmColorSizeMatrix::TfrmColorSizeMatrix(Tdm &dm, QWidget *parent)
     lstColor = makeList(this, QStringLiteral("lstColor"));
     lstSize = makeList(this, QStringLiteral("lstSize"));
     try {
-        fill(lstColor, dm.exec(QStringLiteral("SELECT ColorCode, SpColor FROM ZlSpColor ORDER BY iID")));
-        fill(lstSize, dm.exec(QStringLiteral("SELECT SizeCode, SizeName FROM ZlSize ORDER BY iID")));
+        fill(lstColor, dm.exec(CatalogueOrder::codesAndNamesSql(CatalogueOrder::colors())));
+        fill(lstSize, dm.exec(CatalogueOrder::codesAndNamesSql(CatalogueOrder::sizes())));
     } catch (const LtError &e) {
         ShowError(e.message());
     }

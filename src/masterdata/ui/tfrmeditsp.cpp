@@ -2,6 +2,7 @@
 #include "pinyincodes.h"
 
 #include "appsettings.h"
+#include "catalogueorder.h"
 #include "common.h"
 #include "classtree.h"
 #include "lterror.h"
@@ -439,8 +440,8 @@ void TfrmEditSp::fillCellList(CellComboBox *box, bool colors)
                 editor.AddRecord();
             }
         }
-        QSqlQuery q = m_dm.exec(colors ? QStringLiteral("SELECT ColorCode, SpColor FROM ZlSpColor ORDER BY iID")
-                                       : QStringLiteral("SELECT SizeCode, SizeName FROM ZlSize ORDER BY iID"));
+        QSqlQuery q = m_dm.exec(
+            CatalogueOrder::codesAndNamesSql(colors ? CatalogueOrder::colors() : CatalogueOrder::sizes()));
         while (q.next())
             box->addItem(q.value(0).toString().trimmed() + QLatin1Char(')') + q.value(1).toString().trimmed());
     } catch (const LtError &e) {
