@@ -121,11 +121,8 @@ void TstColorSizeEntry::typedQuantitiesBecomeLines()
         QCOMPARE(w->entry().stock(0, 1), Money(12));
         QCOMPARE(at(w), qMakePair(0, 0));
 
-        qInfo() << "focus" << keyboard() << at(w);
         type("3");         // 红 S
-        qInfo() << "focus" << keyboard() << at(w) << w->entry().total().toString();
         press(Qt::Key_Tab);
-        qInfo() << "focus" << keyboard() << at(w) << w->entry().total().toString();
         type("12");        // 红 M
         press(Qt::Key_Return);
         QCOMPARE(at(w), qMakePair(0, 2));

@@ -109,6 +109,7 @@ public:
 
 signals:
     void enterPressed();
+    void verticalMove(int step);
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
@@ -120,6 +121,14 @@ protected:
                 emit commitData(editor);
                 emit closeEditor(editor, NoHint);
                 emit enterPressed();
+                return true;
+            }
+            // Up and down leave the cell with what was typed in it.
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                auto *editor = qobject_cast<QWidget *>(object);
+                emit commitData(editor);
+                emit closeEditor(editor, NoHint);
+                emit verticalMove(key == Qt::Key_Up ? -1 : 1);
                 return true;
             }
         }
@@ -178,6 +187,16 @@ TfrmColorSizeEntry::TfrmColorSizeEntry(Tdm &dm, const Bill &bill, QWidget *paren
     grdEntry->installEventFilter(this);
     connect(grdEntry, &QTableWidget::cellChanged, this, &TfrmColorSizeEntry::cellEdited);
     connect(delegate, &EntryDelegate::enterPressed, this, &TfrmColorSizeEntry::enterOnCell);
+    connect(delegate, &EntryDelegate::verticalMove, this, [this](int step) {
+        const int column = grdEntry->currentColumn();
+        for (int r = grdEntry->currentRow() + step; r >= 0 && r < m_entry.rowCount(); r += step) {
+            if (m_entry.exists(r, column)) {
+                grdEntry->setCurrentCell(r, column);
+                grdEntry->setFocus();
+                return;
+            }
+        }
+    });
 
     auto *hint = new QLabel(QStringLiteral("Tab 键或方向键移动，回车到下一格，最后一格回车即确定；格中右上角灰色小字为当前库存。"), this);
     hint->setObjectName(QStringLiteral("lblHint"));
@@ -193,10 +212,7 @@ TfrmColorSizeEntry::TfrmColorSizeEntry(Tdm &dm, const Bill &bill, QWidget *paren
     connect(btnOK, &QPushButton::clicked, this, &TfrmColorSizeEntry::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnSelectSp, &QPushButton::clicked, this, &TfrmColorSizeEntry::btnSelectSpClick);
-    connect(edtSpCode, &QLineEdit::returnPressed, this, [this] {
-        if (loadStyle(edtSpCode->text()))
-            focusFirstCell();
-    });
+    edtSpCode->installEventFilter(this);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(hint, 1);
@@ -331,6 +347,7 @@ void TfrmColorSizeEntry::focusFirstCell()
 
 void TfrmColorSizeEntry::enterOnCell()
 {
+    grdEntry->setFocus(); // back from the closed cell editor
     const int row = grdEntry->currentRow(), column = grdEntry->currentColumn();
     if (isLastCell(row, column)) {
         btnOKClick();
@@ -374,6 +391,15 @@ void TfrmColorSizeEntry::btnSelectSpClick()
 
 bool TfrmColorSizeEntry::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter in the code box loads the style and goes to its first cell.
+    if (watched == edtSpCode && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (loadStyle(edtSpCode->text()))
+                focusFirstCell();
+            return true;
+        }
+    }
     if (watched == grdEntry && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const int row = grdEntry->currentRow(), column = grdEntry->currentColumn();
@@ -394,16 +420,6 @@ bool TfrmColorSizeEntry::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TfrmBaseDialog::eventFilter(watched, event);
-}
-
-void TfrmColorSizeEntry::keyPressEvent(QKeyEvent *event)
-{
-    // Enter in the code box loads the style (returnPressed); it never moves on by itself.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && edtSpCode->hasFocus()) {
-        event->accept();
-        return;
-    }
-    TfrmBaseDialog::keyPressEvent(event);
 }
 
 namespace ColorSizeEntry {
