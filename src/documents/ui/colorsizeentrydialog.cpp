@@ -201,8 +201,10 @@ TfrmColorSizeEntry::TfrmColorSizeEntry(Tdm &dm, const Bill &bill, QWidget *paren
     auto *hint = new QLabel(QStringLiteral("Tab 键或方向键移动，回车到下一格，最后一格回车即确定；格中右上角灰色小字为当前库存。"), this);
     hint->setObjectName(QStringLiteral("lblHint"));
     hint->setStyleSheet(QStringLiteral("color: #606060"));
+    hint->setWordWrap(true);
     lblTotal = new QLabel(this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setMinimumWidth(lblTotal->fontMetrics().horizontalAdvance(QStringLiteral("合计数量：0000000")));
     btnOK = new QPushButton(QStringLiteral("确定(&O)"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
