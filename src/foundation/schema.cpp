@@ -182,9 +182,9 @@ QList<TableDef> buildAccountSet()
                    dbl("SpHi"), dbl("SpLow"), text("ColorCode", 50), text("SizeCode", 50), integer("SH")},
                   cols({"SpCode", "SpColor", "SpSize"}), {}, {cols({"SpSn"})}};
 
-    t << TableDef{QStringLiteral("ZlSpColor"), {autoNumber("iID"), text("ColorCode", 50), text("SpColor", 50), text("ColorValue", 50)},
+    t << TableDef{QStringLiteral("ZlSpColor"), {autoNumber("iID"), text("ColorCode", 50), text("SpColor", 50), text("ColorValue", 50), integer("SortNo")},
                   {}, {cols({"SpColor"})}, {}};
-    t << TableDef{QStringLiteral("ZlSize"), {autoNumber("iID"), text("SizeCode", 50), text("SizeName", 50)},
+    t << TableDef{QStringLiteral("ZlSize"), {autoNumber("iID"), text("SizeCode", 50), text("SizeName", 50), integer("SortNo")},
                   {}, {cols({"SizeName"})}, {}};
 
     t << singleList("ZlSpPinPai", "SpPinPai") << singleList("ZlSpKg", "SpKg") << singleList("ZlInOutType", "ClassName")

@@ -27,7 +27,9 @@ struct TableDef {
 namespace Schema {
 
 // Raised whenever the tables change; stored in SchemaVersion of every account set.
-constexpr int Version = 1;
+// An account set of an older version is brought up to date when it is opened
+// (SchemaUpgrade). 2: colours and sizes keep the place the shop gives them (SortNo).
+constexpr int Version = 2;
 
 const QList<TableDef> &accountSetTables();
 const QList<TableDef> &catalogueTables();

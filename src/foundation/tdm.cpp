@@ -1,9 +1,11 @@
 #include "tdm.h"
 
+#include "catalogueorder.h"
 #include "inifile.h"
 #include "lterror.h"
 #include "resources.h"
 #include "schema.h"
+#include "schemaupgrade.h"
 #include "userdialogs.h"
 
 #include <QAtomicInt>
@@ -168,7 +170,13 @@ void Tdm::checkSchemaVersion()
     }
     if (v.toInt() > Schema::Version)
         throw LtError(QStringLiteral("该账套由更高版本的程序建立（版本 %1），请升级程序后再使用。").arg(v.toInt()));
-    // Account sets of older versions are migrated here as the schema grows.
+    if (v.toInt() < Schema::Version) {
+        try {
+            SchemaUpgrade::run(m_db, dialect());
+        } catch (const LtError &e) {
+            throw LtError(QStringLiteral("账套升级到新版本时发生错误：") + e.message());
+        }
+    }
 }
 
 void Tdm::close()
@@ -344,20 +352,12 @@ bool Tdm::CheckSize() const
 
 QStringList Tdm::colorNames() const
 {
-    QStringList out;
-    QSqlQuery q = exec(QStringLiteral("SELECT SpColor FROM ZlSpColor ORDER BY iID"));
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    return CatalogueOrder::names(*this, CatalogueOrder::colors());
 }
 
 QStringList Tdm::sizeNames() const
 {
-    QStringList out;
-    QSqlQuery q = exec(QStringLiteral("SELECT SizeName FROM ZlSize ORDER BY iID"));
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    return CatalogueOrder::names(*this, CatalogueOrder::sizes());
 }
 
 QString Tdm::stockWarningSql()

@@ -1,5 +1,6 @@
 #include "pickers.h"
 
+#include "catalogueorder.h"
 #include "tdm.h"
 #include "userdialogs.h"
 
@@ -154,7 +155,11 @@ SearchCondition keywordCondition(const Dialect &dialect, Kind kind, const QStrin
 QList<Variant> variantsOf(Tdm &dm, const QString &spCode)
 {
     QList<Variant> out;
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT * FROM ZlSpInfo_2 WHERE SpCode=? ORDER BY SH"), { spCode });
+    // Colours, then sizes, in the order the shop gave them.
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT * FROM ZlSpInfo_2 WHERE SpCode=? ORDER BY %1, %2, SH")
+                              .arg(CatalogueOrder::rankOf(CatalogueOrder::colors(), QStringLiteral("ZlSpInfo_2.SpColor")),
+                                  CatalogueOrder::rankOf(CatalogueOrder::sizes(), QStringLiteral("ZlSpInfo_2.SpSize"))),
+        { spCode });
     while (q.next()) {
         Variant v;
         v.spCode = q.value(QStringLiteral("SpCode")).toString();
@@ -228,7 +233,10 @@ QList<GoodsRow> findGoods(Tdm &dm, const QString &text, GoodsLookup mode)
 {
     const ListQuery lookup = goodsLookup(dm.dialect(), text, mode);
     QStringList fields = goodsRowFields();
-    const QString sql = ListSql::rows(lookup, fields) + QStringLiteral(" ORDER BY lq.SpCode, lq.SH");
+    const QString sql = ListSql::rows(lookup, fields)
+        + QStringLiteral(" ORDER BY lq.SpCode, %1, %2, lq.SH")
+              .arg(CatalogueOrder::rankOf(CatalogueOrder::colors(), QStringLiteral("lq.SpColor")),
+                  CatalogueOrder::rankOf(CatalogueOrder::sizes(), QStringLiteral("lq.SpSize")));
     QSqlQuery q = dm.exec(sql, lookup.values());
     QList<GoodsRow> out;
     while (q.next())

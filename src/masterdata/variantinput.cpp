@@ -1,5 +1,6 @@
 #include "variantinput.h"
 
+#include "catalogueorder.h"
 #include "numbertext.h"
 #include "schema.h"
 #include "tdm.h"
@@ -21,12 +22,12 @@ QList<Goods::NamedCode> named(const Tdm &dm, const QString &sql)
 
 QList<Goods::NamedCode> colors(const Tdm &dm)
 {
-    return named(dm, QStringLiteral("SELECT ColorCode, SpColor FROM ZlSpColor ORDER BY iID"));
+    return named(dm, CatalogueOrder::codesAndNamesSql(CatalogueOrder::colors()));
 }
 
 QList<Goods::NamedCode> sizes(const Tdm &dm)
 {
-    return named(dm, QStringLiteral("SELECT SizeCode, SizeName FROM ZlSize ORDER BY iID"));
+    return named(dm, CatalogueOrder::codesAndNamesSql(CatalogueOrder::sizes()));
 }
 
 Problem check(const QList<Goods::VariantRow> &rows)

@@ -3,6 +3,7 @@
 #include "tfrmbasebillinput.h"
 
 #include "billgrid.h"
+#include "colorsizeentrydialog.h"
 #include "billstore.h"
 #include "common.h"
 #include "inifile.h"
@@ -337,6 +338,14 @@ void TfrmBaseBillInput::edtSnEnter()
 
 void TfrmBaseBillInput::openColorSizeEntry()
 {
+    // A style's colours by sizes with the stock of the bill's warehouse; the
+    // quantities typed become lines as the goods picker would write them.
+    if (FOpt == TOpType::otView || !strGrid->isEnabled())
+        return;
+    m_bill.header.ckId = warehouseId();
+    const QList<PickedGoods> picked = ColorSizeEntry::choose(m_dm, m_bill, this);
+    if (!picked.isEmpty())
+        fillLines(picked);
 }
 
 // --- grid commands ------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include "tfrmzlemployee.h"
 #include "userdialogs.h"
 
+#include <QToolButton>
+
 TfrmCataloguePage::TfrmCataloguePage(Tdm &dm, const QString &formName, const QString &caption, const Catalogue &cat,
     const GridColumns &columns, const Texts &texts, EditorFactory editor, QWidget *parent)
     : TfrmBaseBaseInfoNotLeftManager(dm, formName, caption, parent)
@@ -23,6 +25,42 @@ TfrmCataloguePage::TfrmCataloguePage(Tdm &dm, const QString &formName, const QSt
     setColumns(columns);
     setKeyFields({ cat.key });
     setListQuery(selectOf(columns, cat.table));
+    if (const CatalogueOrder::List *order = CatalogueOrder::of(cat.table)) {
+        QStringList fields;
+        for (const GridColumn &c : columns)
+            fields << c.field;
+        addOrderButtons(*order, fields);
+    }
+}
+
+void TfrmCataloguePage::addOrderButtons(const CatalogueOrder::List &list, const QStringList &fields)
+{
+    setListQuery(QStringLiteral("SELECT %1, %2 AS ListPlace FROM %3")
+                     .arg(fields.join(QStringLiteral(", ")), CatalogueOrder::orderBy(list), list.table));
+    setDefaultOrder(QStringLiteral("ListPlace"));
+    auto *up = addButton(QStringLiteral("btnMoveUp"), QStringLiteral("上移(&U)"), 11, QStringLiteral("把当前记录向上移动一位"));
+    auto *down = addButton(QStringLiteral("btnMoveDown"), QStringLiteral("下移(&D)"), 12, QStringLiteral("把当前记录向下移动一位"));
+    connect(up, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnMoveUp"), [this] { moveRecord(-1); }); });
+    connect(down, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnMoveDown"), [this] { moveRecord(1); }); });
+    addMenuSeparator();
+    addMenuItem(QStringLiteral("N13"), QStringLiteral("上移"), QKeySequence(QStringLiteral("Ctrl+Up")), QStringLiteral("btnMoveUp"));
+    addMenuItem(QStringLiteral("N14"), QStringLiteral("下移"), QKeySequence(QStringLiteral("Ctrl+Down")), QStringLiteral("btnMoveDown"));
+}
+
+void TfrmCataloguePage::moveRecord(int step)
+{
+    if (grid()->isEmpty())
+        return;
+    const QVariant key = currentKey();
+    if (!CatalogueOrder::move(dm(), *CatalogueOrder::of(m_cat.table), key, step))
+        return;
+    RefreshRecord(listQuery().filter);
+    grid()->locate(m_cat.key, key.toString());
+}
+
+QVariant TfrmCataloguePage::currentKey() const
+{
+    return grid()->currentValue(m_cat.key);
 }
 
 QString TfrmCataloguePage::runEditor(const std::function<void(TfrmCatalogueInput &)> &mode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogueorder.h"
 #include "catalogues.h"
 #include "tfrmbasebaseinfomanager.h"
 
@@ -33,6 +34,10 @@ protected:
 private:
     // Shows the editor in one mode; the key of the record it stored, or empty.
     QString runEditor(const std::function<void(TfrmCatalogueInput &)> &mode);
+    QVariant currentKey() const;
+    // Colours and sizes: listed in the shop's order, with buttons that move an entry.
+    void addOrderButtons(const CatalogueOrder::List &list, const QStringList &fields);
+    void moveRecord(int step);
 
     const Catalogue &m_cat;
     Texts m_texts;

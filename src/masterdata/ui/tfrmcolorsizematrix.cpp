@@ -1,5 +1,6 @@
 #include "tfrmcolorsizematrix.h"
 
+#include "catalogueorder.h"
 #include "lterror.h"
 #include "tdm.h"
 #include "userdialogs.h"

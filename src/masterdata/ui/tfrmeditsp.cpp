@@ -2,6 +2,7 @@
 #include "pinyincodes.h"
 
 #include "appsettings.h"
+#include "catalogueorder.h"
 #include "common.h"
 #include "classtree.h"
 #include "columnlimit.h"

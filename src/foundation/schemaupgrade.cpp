@@ -1,0 +1,63 @@
+#include "schemaupgrade.h"
+
+#include "dialect.h"
+#include "lterror.h"
+#include "schema.h"
+#include "sql.h"
+
+#include <functional>
+
+namespace SchemaUpgrade {
+
+namespace {
+
+struct Step
+{
+    int to;
+    std::function<void(const QSqlDatabase &, const Dialect &)> apply;
+};
+
+void addColumn(const QSqlDatabase &db, const Dialect &dialect, const QString &table, const QString &column)
+{
+    const ColumnDef *c = Schema::findTable(table)->column(column);
+    Sql::run(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, c->name, dialect.columnType(c->type, c->width)));
+}
+
+const QList<Step> &steps()
+{
+    static const QList<Step> s {
+        // Colours and sizes get a place of their own; left empty, every entry keeps its
+        // entry order until the shop moves one.
+        { 2, [](const QSqlDatabase &db, const Dialect &d) {
+             addColumn(db, d, QStringLiteral("ZlSpColor"), QStringLiteral("SortNo"));
+             addColumn(db, d, QStringLiteral("ZlSize"), QStringLiteral("SortNo"));
+         } },
+    };
+    return s;
+}
+
+} // namespace
+
+int storedVersion(const QSqlDatabase &db)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT MAX(Version) FROM SchemaVersion")).toInt();
+}
+
+void run(const QSqlDatabase &db, const Dialect &dialect)
+{
+    for (const Step &step : steps()) {
+        if (storedVersion(db) >= step.to)
+            continue;
+        Transaction tr(db, dialect);
+        // The version rows are locked before they are read again (a write transaction
+        // on SQLite already is), so a second station waits and then skips the step.
+        Sql::run(db, QStringLiteral("UPDATE SchemaVersion SET Version = Version"));
+        if (storedVersion(db) >= step.to)
+            continue;
+        step.apply(db, dialect);
+        Sql::exec(db, QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (?)"), { step.to });
+        tr.commit();
+    }
+}
+
+} // namespace SchemaUpgrade
