@@ -46,6 +46,12 @@ QString orderBy(const List &list, const QString &alias)
         .arg(qualified(alias, list.key));
 }
 
+QString listSql(const List &list, const QStringList &fields)
+{
+    return QStringLiteral("SELECT %1, %2 AS ListPlace FROM %3")
+        .arg(fields.join(QStringLiteral(", ")), orderBy(list), list.table);
+}
+
 QString rankOf(const List &list, const QString &nameExpr)
 {
     return QStringLiteral("COALESCE((SELECT %1 FROM %2 lo WHERE lo.%3 = %4), %5)")

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringList>
 #include <QVariant>
 
 class Tdm;
@@ -35,6 +36,8 @@ QString rankOf(const List &list, const QString &nameExpr);
 QStringList names(const Tdm &dm, const List &list);
 // SELECT of code and name of every entry, in order.
 QString codesAndNamesSql(const List &list);
+// The list page's query: `fields` and the entry's place as "ListPlace".
+QString listSql(const List &list, const QStringList &fields);
 
 // Moves the entry `key` one place up (step -1) or down (step +1) and numbers the
 // whole list again in one transaction. False when it is already at that end or gone.

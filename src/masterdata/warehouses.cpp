@@ -13,4 +13,13 @@ QStringList employeeNames(const Tdm &dm)
     return names;
 }
 
+QStringList choices(const Tdm &dm)
+{
+    QStringList items;
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo ORDER BY ID"));
+    while (q.next())
+        items << q.value(0).toString() + QLatin1Char(')') + q.value(1).toString().trimmed();
+    return items;
+}
+
 } // namespace Warehouses

@@ -3,9 +3,9 @@
 #include "lterror.h"
 #include "tdm.h"
 #include "userdialogs.h"
+#include "warehouses.h"
 
 #include <QKeyEvent>
-#include <QSqlQuery>
 
 WarehouseComboBox::WarehouseComboBox(Tdm &dm, QWidget *parent)
     : QComboBox(parent)
@@ -19,9 +19,7 @@ void WarehouseComboBox::refill()
     const QString current = currentText();
     QStringList items;
     try {
-        QSqlQuery q = m_dm.exec(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo ORDER BY ID"));
-        while (q.next())
-            items << q.value(0).toString() + QLatin1Char(')') + q.value(1).toString().trimmed();
+        items = Warehouses::choices(m_dm);
     } catch (const LtError &e) {
         ShowError(e.message());
         return;

@@ -151,17 +151,17 @@ QToolButton *TfrmBaseManager::addButton(const QString &name)
     throw LtError(QStringLiteral("未知的工具栏按钮：%1").arg(name));
 }
 
-void TfrmBaseManager::addButtons(std::initializer_list<ButtonSpec> specs)
+void TfrmBaseManager::addButtons(std::initializer_list<ButtonDef> buttons)
 {
-    for (const ButtonSpec &spec : specs) {
-        const QString name = QString::fromLatin1(spec.name);
+    for (const ButtonDef &def : buttons) {
+        const QString name = QString::fromLatin1(def.name);
         QToolButton *b = addButton(name);
-        if (spec.caption)
-            b->setText(QString::fromUtf8(spec.caption));
-        if (spec.member)
-            *spec.member = b;
-        if (spec.action)
-            connect(b, &QToolButton::clicked, this, [this, name, action = spec.action] { guarded(name, action); });
+        if (def.caption)
+            b->setText(QString::fromUtf8(def.caption));
+        if (def.member)
+            *def.member = b;
+        if (def.action)
+            connect(b, &QToolButton::clicked, this, [this, name, action = def.action] { guarded(name, action); });
     }
 }
 
@@ -191,9 +191,9 @@ void TfrmBaseManager::addRecordMenuItems(const std::array<const char *, 5> &capt
     });
 }
 
-void TfrmBaseManager::addMenuItems(std::initializer_list<MenuSpec> items)
+void TfrmBaseManager::addMenuItems(std::initializer_list<MenuDef> items)
 {
-    for (const MenuSpec &item : items) {
+    for (const MenuDef &item : items) {
         if (!item.name) {
             addMenuSeparator();
             continue;

@@ -118,27 +118,27 @@ protected:
     QToolButton *addButton(const QString &name);
     // Standard buttons in a row, each kept in its member. A button with an action
     // runs it through guarded(name, ...), so its right is checked as it runs.
-    struct ButtonSpec
+    struct ButtonDef
     {
         const char *name;
         QToolButton **member = nullptr;
         std::function<void()> action = {};
         const char *caption = nullptr; // instead of the standard caption
     };
-    void addButtons(std::initializer_list<ButtonSpec> specs);
+    void addButtons(std::initializer_list<ButtonDef> buttons);
     // 新增 (under `addCaption`) 修改 删除 查看 刷新 导出 打印, each running its operation.
     RecordButtons addRecordButtons(const char *addCaption, const std::function<void()> &refresh);
     // Popup items N1-N5 for 新增 修改 删除 查看 刷新 of those buttons, under the family's captions.
     void addRecordMenuItems(const std::array<const char *, 5> &captions);
     // The popup menu of the list from a table; an entry without a name is a separator.
-    struct MenuSpec
+    struct MenuDef
     {
         const char *name = nullptr;
         const char *caption = nullptr;
         const char *shortcut = nullptr;
         const char *button = nullptr;
     };
-    void addMenuItems(std::initializer_list<MenuSpec> items);
+    void addMenuItems(std::initializer_list<MenuDef> items);
     void addToolSeparator(const QString &name, int width);
     void addMenuItem(
         const QString &name, const QString &caption, const QKeySequence &shortcut, const QString &buttonName);

@@ -35,8 +35,7 @@ TfrmCataloguePage::TfrmCataloguePage(Tdm &dm, const QString &formName, const QSt
 
 void TfrmCataloguePage::addOrderButtons(const CatalogueOrder::List &list, const QStringList &fields)
 {
-    setListQuery(QStringLiteral("SELECT %1, %2 AS ListPlace FROM %3")
-                     .arg(fields.join(QStringLiteral(", ")), CatalogueOrder::orderBy(list), list.table));
+    setListQuery(CatalogueOrder::listSql(list, fields));
     setDefaultOrder(QStringLiteral("ListPlace"));
     auto *up = addButton(QStringLiteral("btnMoveUp"), QStringLiteral("上移(&U)"), 11, QStringLiteral("把当前记录向上移动一位"));
     auto *down = addButton(QStringLiteral("btnMoveDown"), QStringLiteral("下移(&D)"), 12, QStringLiteral("把当前记录向下移动一位"));
