@@ -140,13 +140,16 @@ GridColumns salesColumns(const QSqlDatabase &db)
     return c;
 }
 
-void bareList(const QSqlDatabase &db, const QDate &from, const QDate &to, bool exactMoney = false)
+// The first screen of bills of a period read bare: money exact as the list must read it,
+// or as doubles; the whole result asked for, or only a screen's worth (LIMIT).
+void bareList(const QSqlDatabase &db, const QDate &from, const QDate &to, bool exactMoney = true, bool limit = false)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (exactMoney)
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    check(q, q.prepare(QStringLiteral("SELECT * FROM SXCH WHERE dDate >= ? AND dDate < ? ORDER BY dDate")));
+    check(q, q.prepare(QStringLiteral("SELECT * FROM SXCH WHERE dDate >= ? AND dDate < ? ORDER BY dDate")
+        + (limit ? QStringLiteral(" LIMIT %1").arg(ListModel::FirstChunk) : QString())));
     q.addBindValue(Sql::bindable(from));
     q.addBindValue(Sql::bindable(to.addDays(1)));
     check(q, q.exec());
@@ -373,7 +376,8 @@ int main(int argc, char **argv)
         tr.commit();
     }
 
-    // 4. The sales issues list: first screen of one month and of all three years.
+    // 4. The sales issues list: first screen of one month and of all three years, beside
+    // the bare query reading the same rows with exact money (as a list must read it).
     ListModel model;
     model.setColumns(salesColumns(db));
     model.setOrder({ QStringLiteral("dDate"), false });
@@ -386,29 +390,14 @@ int main(int argc, char **argv)
             for (int c = 0; c < model.columnCount(); ++c)
                 model.data(model.index(r, c), Qt::EditRole);
     };
-    const double monthOurs = timeIt([&] { listScreen(monthFrom); });
-    const double monthBare = timeIt([&] { bareList(db, monthFrom, DemoLastDay); });
-    const double yearsOurs = timeIt([&] { listScreen(yearsFrom); });
-    const double yearsBare = timeIt([&] { bareList(db, yearsFrom, DemoLastDay); });
-    const auto modelSqlBare = [&](const QDate &from) {
-        model.open(db, salesList(from, DemoLastDay));
-        const QString sql = model.rowsSql();
-        model.close();
-        return timeIt([&] {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            check(q, q.prepare(sql));
-            q.addBindValue(Sql::bindable(from));
-            q.addBindValue(Sql::bindable(DemoLastDay.addDays(1)));
-            check(q, q.exec());
-            const int columns = q.record().count();
-            for (int r = 0; r < ListModel::FirstChunk && q.next(); ++r)
-                for (int c = 0; c < columns; ++c)
-                    q.value(c);
-        });
-    };
-    const double monthModelSql = modelSqlBare(monthFrom);
-    const double monthExact = timeIt([&] { bareList(db, monthFrom, DemoLastDay, true); });
+    // Sub-millisecond work: more runs for a steady median.
+    const int listRuns = 51;
+    const double monthOurs = timeIt([&] { listScreen(monthFrom); }, {}, listRuns);
+    const double monthBare = timeIt([&] { bareList(db, monthFrom, DemoLastDay); }, {}, listRuns);
+    const double yearsOurs = timeIt([&] { listScreen(yearsFrom); }, {}, listRuns);
+    const double yearsBare = timeIt([&] { bareList(db, yearsFrom, DemoLastDay); }, {}, listRuns);
+    const double monthDoubles = timeIt([&] { bareList(db, monthFrom, DemoLastDay, false); }, {}, listRuns);
+    const double yearsLimit = timeIt([&] { bareList(db, yearsFrom, DemoLastDay, true, true); }, {}, listRuns);
     model.close();
 
     // 5. Generation of a 1% demo shop, in a file of its own.
@@ -440,8 +429,8 @@ int main(int argc, char **argv)
     report("save of a 50-line bill vs 51 INSERTs", saveOurs, saveBare);
     report("sales list, one month: first screen", monthOurs, monthBare, 1.5);
     report("sales list, three years: first screen", yearsOurs, yearsBare, 1.5);
-    report("  one month, bare SQL reading exact money", monthOurs, monthExact);
-    report("  one month, bare loop over the model's SQL text", monthOurs, monthModelSql);
+    report("  one month, bare SQL reading money as doubles", monthOurs, monthDoubles);
+    report("  three years, bare SQL with LIMIT (a screen)", yearsOurs, yearsLimit);
     if (demoSmall > 0)
         std::printf("%-46s %9.1f ms   (1%% of the full demo)\n", "demo shop generation, scale 0.01", demoSmall);
     if (pg.isEmpty())

@@ -2,7 +2,6 @@
 
 #include "sql.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -64,26 +63,13 @@ void ListModel::run()
     beginResetModel();
     m_rows.clear();
     m_readError.clear();
-    m_cursor = QSqlQuery(m_db);
-    // SQLite hands rows over as they are read. A driver that holds the whole result
-    // on the client anyway (PostgreSQL) gets a scrollable query: a forward-only one
-    // would keep the connection busy until the last row, and the line grid's query
-    // could not run meanwhile.
-    m_cursor.setForwardOnly(!m_db.driver()->hasFeature(QSqlDriver::QuerySize));
-    m_cursor.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    const bool ok = m_cursor.prepare(rowsSql()) && [this] {
-        for (const QVariant &v : m_query.values())
-            m_cursor.addBindValue(Sql::bindable(v));
-        return m_cursor.exec();
-    }();
-    if (!ok) {
-        const QSqlError error = m_cursor.lastError();
-        m_cursor = QSqlQuery();
-        m_atEnd = true;
+    try {
+        m_cursor.open(m_db, rowsSql(), m_query.values());
+    } catch (...) {
+        m_cursor.close();
         endResetModel();
-        throw DbError(error, false);
+        throw;
     }
-    m_atEnd = false;
     m_open = true;
     endResetModel();
     fetch(FirstChunk);
@@ -91,31 +77,16 @@ void ListModel::run()
 
 void ListModel::fetch(int count)
 {
-    if (m_atEnd)
+    if (m_cursor.atEnd())
         return;
-    QList<QVariantList> read;
-    const int columns = m_cursor.record().count();
-    while (read.size() < count && m_cursor.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << m_cursor.value(c);
-        read << row;
-    }
-    // next() says false on a failed read as well as after the last row.
-    const QSqlError error = m_cursor.lastError();
-    const bool failed = error.type() != QSqlError::NoError;
-    if (read.size() < count || failed) {
-        // The last row is read, or no more can be: let the statement go.
-        m_atEnd = true;
-        m_cursor.finish();
-    }
+    const QList<QVariantList> read = m_cursor.fetch(count);
     if (!read.isEmpty()) {
         beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + read.size() - 1));
         m_rows += read;
         endInsertRows();
     }
-    if (failed) {
+    const QSqlError error = m_cursor.error();
+    if (error.type() != QSqlError::NoError) {
         m_readError = QStringLiteral("读取数据时出错，列表中只显示了前 %1 条记录：%2")
                           .arg(m_rows.size())
                           .arg(error.text().trimmed());
@@ -130,7 +101,7 @@ int ListModel::rowCount(const QModelIndex &parent) const
 
 bool ListModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_open && !m_atEnd;
+    return !parent.isValid() && m_open && !m_cursor.atEnd();
 }
 
 void ListModel::fetchMore(const QModelIndex &parent)
@@ -157,8 +128,7 @@ void ListModel::close()
     m_open = false;
     m_sums.clear();
     m_rows.clear();
-    m_cursor = QSqlQuery();
-    m_atEnd = true;
+    m_cursor.close();
     m_readError.clear();
     endResetModel();
 }

@@ -2,11 +2,11 @@
 
 #include "gridcolumn.h"
 #include "listquery.h"
+#include "rowcursor.h"
 
 #include <QAbstractTableModel>
-#include <QSqlQuery>
 
-// The read-only rows of a list grid. It holds one query of the page's filter and
+// The read-only rows of a list grid. It holds one cursor over the page's filter and
 // reads rows from it in small chunks as they are scrolled into sight, so a list
 // shows every row of its filter and still opens at once, whatever its size. Sorting runs the query
 // again with ORDER BY, so it covers rows not yet fetched; the footer sums are summed
@@ -89,9 +89,8 @@ private:
     ListQuery m_query;
     ListOrder m_order;
     QMap<QString, Money> m_sums;
-    QSqlQuery m_cursor;
+    RowCursor m_cursor;
     QList<QVariantList> m_rows;
-    bool m_atEnd = true;
     bool m_open = false;
     QString m_readError;
 };

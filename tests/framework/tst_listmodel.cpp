@@ -45,6 +45,8 @@ private slots:
 
     void fetchesEveryRow();
     void readsInChunks();
+    void cursorTransactionEnds();
+    void boundValues();
     void failedChunkIsReported();
     void sumsOverWholeFilter();
     void sumsOfNothing();
@@ -465,14 +467,94 @@ void TstListModel::readsInChunks()
     QVERIFY(!model.canFetchMore());
 }
 
+// On PostgreSQL the rows come through a cursor in a read-only transaction of its own
+// connection: it stays open while rows remain and ends with the last row or the list.
+void TstListModel::cursorTransactionEnds()
+{
+    if (TestDb::currentBackend() != DbKind::Postgres)
+        QSKIP("SQLite reads on the program's own connection");
+    const auto readers = [&] {
+        return m_set->dm()
+            .scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                    "AND state = 'idle in transaction'")
+            .toInt();
+    };
+    ListModel model;
+    model.setColumns(customerColumns());
+    model.open(m_set->dm().db(), customers());
+    QCOMPARE(readers(), 1);
+    // The program's own writes do not join it: another connection sees them at once.
+    m_set->dm().exec("UPDATE ZlCustom SET CusName = ? WHERE CusCode = ?", { QStringLiteral("改名"), QStringLiteral("K00001") });
+    {
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(m_set->dm().db(), QStringLiteral("other"));
+        QVERIFY(other.open());
+        QCOMPARE(Sql::scalar(other, "SELECT CusName FROM ZlCustom WHERE CusCode = 'K00001'").toString(), QStringLiteral("改名"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    model.fetchAll();
+    QCOMPARE(readers(), 0);
+    model.open(m_set->dm().db(), customers());
+    QCOMPARE(readers(), 1);
+    model.close();
+    QCOMPARE(readers(), 0);
+    // A statement the server refuses leaves no transaction behind either.
+    ListQuery bad = customers();
+    bad.select += QStringLiteral(" WHERE NoSuchColumn = 1");
+    QVERIFY_THROWS_EXCEPTION(DbError, model.open(m_set->dm().db(), bad));
+    QCOMPARE(readers(), 0);
+}
+
+// Values of every kind reach the statement in their places, a ? inside quoted text
+// is not taken for one.
+void TstListModel::boundValues()
+{
+    const Dialect &d = m_set->dm().dialect();
+    ListQuery q;
+    q.select = QStringLiteral("SELECT CusCode, CusName, YsMoney, YfMoney, 0 AS Balance, InputDate, CusType, "
+                              "'问?' AS Mark FROM ZlCustom");
+    q.own.equals("CusType", QStringLiteral("客户"));
+    q.filter.dateRange(d, "InputDate", QDate(2024, 1, 2), QDate(2024, 1, 31))
+        .contains(d, "CusName", QStringLiteral("客户0"))
+        .andWhere(QStringLiteral("YsMoney > ?"), { QVariant::fromValue(Money::fromUnits(10010)) })
+        .andWhere(QStringLiteral("CusCode <> ?"), { QStringLiteral("K00401") });
+    ListModel model;
+    model.setColumns(customerColumns());
+    model.setKeyFields({ QStringLiteral("Mark") });
+    model.setOrder({ QStringLiteral("CusCode"), false });
+    model.open(m_set->dm().db(), q);
+    model.fetchAll();
+    QStringList codes;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        codes << model.value(r, "CusCode").toString();
+        QCOMPARE(model.value(r, "Mark").toString(), QStringLiteral("问?"));
+    }
+    // The fixture's rule: customers are odd i, entered on 2024-01-01 + i % 400 days,
+    // named 客户(1001 - i), receivable i * 1001 + 1 ten-thousandths.
+    QStringList expected;
+    for (int i = 1; i <= 1000; i += 2) {
+        const int day = i % 400;
+        if (day >= 1 && day <= 30 && i != 1 && i * 1001 + 1 > 10010 && i != 401)
+            expected << QString("K%1").arg(i, 5, 10, QChar('0'));
+    }
+    QVERIFY(expected.size() > 30);
+    QCOMPARE(codes, expected);
+}
+
 void TstListModel::failedChunkIsReported()
 {
-    if (TestDb::currentBackend() != DbKind::Sqlite)
-        QSKIP("PostgreSQL hands the whole result over when the query runs: a later chunk cannot fail");
-    // Reading the 121st row fails (an integer overflow the database finds only then).
+    // Reading the 121st row fails (an error the database finds only when it gets
+    // there). SQLite hands over the rows before it; a failed FETCH of the server-side
+    // cursor hands over none of its chunk.
+    const bool sqlite = TestDb::currentBackend() == DbKind::Sqlite;
+    const QString failing = sqlite ? QStringLiteral("abs(-9223372036854775807 - 1)")
+                                   : QStringLiteral("CAST(1 / (rn - rn) AS VARCHAR)");
+    const int kept = sqlite ? 120 : ListModel::FirstChunk;
     ListQuery q;
-    q.select = QStringLiteral("SELECT CusCode, CASE WHEN rowid > 120 THEN abs(-9223372036854775807 - 1) ELSE CusName END "
-                              "AS CusName, YsMoney, YfMoney, 0 AS Balance, InputDate, CusType FROM ZlCustom");
+    q.select = QStringLiteral("SELECT CusCode, CASE WHEN rn > 120 THEN %1 ELSE CusName END AS CusName, YsMoney, "
+                              "YfMoney, 0 AS Balance, InputDate, CusType "
+                              "FROM (SELECT z.*, ROW_NUMBER() OVER (ORDER BY CusCode) AS rn FROM ZlCustom z) n")
+                   .arg(failing);
     ListModel model;
     model.setColumns(customerColumns());
     QSignalSpy failed(&model, &ListModel::readFailed);
@@ -481,9 +563,9 @@ void TstListModel::failedChunkIsReported()
     QVERIFY(model.readError().isEmpty());
     model.fetchAll();
     // The rows before the failure stay; the list does not pass for complete.
-    QCOMPARE(model.rowCount(), 120);
+    QCOMPARE(model.rowCount(), kept);
     QCOMPARE(failed.count(), 1);
-    QVERIFY(failed.at(0).at(0).toString().startsWith(QStringLiteral("读取数据时出错，列表中只显示了前 120 条记录：")));
+    QVERIFY(failed.at(0).at(0).toString().startsWith(QStringLiteral("读取数据时出错，列表中只显示了前 %1 条记录：").arg(kept)));
     QCOMPARE(model.readError(), failed.at(0).at(0).toString());
     QVERIFY(!model.canFetchMore());
     // Opened again, the error is gone until it happens again.
