@@ -332,6 +332,22 @@ int main(int argc, char **argv)
                 q.value(c);
         }
     }) / scanned.size();
+    QSqlQuery scanPrepared(db);
+    scanPrepared.setForwardOnly(true);
+    check(scanPrepared, scanPrepared.prepare(QStringLiteral(
+        "SELECT a.SpCode, a.SpName, a.SpKg, a.SpDW, a.SpPrice, a.SpOutPrice, a.SpPosPrice, a.SpPinPai, a.SpState, "
+        "b.SpColor, b.SpSize, b.SpSn FROM ZlSpInfo_2 b JOIN ZlSpInfo a ON a.SpCode = b.SpCode WHERE b.SpSn = ?")));
+    const double scanBarePrepared = timeIt([&] {
+        for (const VariantKey &k : scanned) {
+            scanPrepared.bindValue(0, k.barcode);
+            check(scanPrepared, scanPrepared.exec());
+            if (!scanPrepared.next())
+                qFatal("no variant %s", qPrintable(k.barcode));
+            for (int c = 0; c < 12; ++c)
+                scanPrepared.value(c);
+            scanPrepared.finish();
+        }
+    }) / scanned.size();
 
     // 3. Save of a 50-line bill vs its 51 INSERTs in one transaction.
     const QList<VariantKey> fifty = keys.mid(0, 50);
@@ -398,6 +414,20 @@ int main(int argc, char **argv)
     const double yearsBare = timeIt([&] { bareList(db, yearsFrom, DemoLastDay); }, {}, listRuns);
     const double monthDoubles = timeIt([&] { bareList(db, monthFrom, DemoLastDay, false); }, {}, listRuns);
     const double yearsLimit = timeIt([&] { bareList(db, yearsFrom, DemoLastDay, true, true); }, {}, listRuns);
+    QSqlQuery listPrepared(db);
+    listPrepared.setForwardOnly(true);
+    listPrepared.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    check(listPrepared, listPrepared.prepare(QStringLiteral("SELECT * FROM SXCH WHERE dDate >= ? AND dDate < ? ORDER BY dDate")));
+    const double monthPrepared = timeIt([&] {
+        listPrepared.bindValue(0, Sql::bindable(monthFrom));
+        listPrepared.bindValue(1, Sql::bindable(DemoLastDay.addDays(1)));
+        check(listPrepared, listPrepared.exec());
+        const int columns = listPrepared.record().count();
+        for (int r = 0; r < ListModel::FirstChunk && listPrepared.next(); ++r)
+            for (int c = 0; c < columns; ++c)
+                listPrepared.value(c);
+        listPrepared.finish();
+    }, {}, listRuns);
     model.close();
 
     // 5. Generation of a 1% demo shop, in a file of its own.
@@ -426,11 +456,13 @@ int main(int argc, char **argv)
     report("  posting's own UPSERT text, bare loop", roundedBare, auditBare);
     report("  same, rounded as ROUND(x * 10000) / 10000.0", unitsBare, auditBare);
     report("scan -> bill line (per scan) vs indexed lookup", scanOurs, scanBare, 2.0);
+    report("  lookup statement prepared once", scanOurs, scanBarePrepared);
     report("save of a 50-line bill vs 51 INSERTs", saveOurs, saveBare);
     report("sales list, one month: first screen", monthOurs, monthBare, 1.5);
     report("sales list, three years: first screen", yearsOurs, yearsBare, 1.5);
     report("  one month, bare SQL reading money as doubles", monthOurs, monthDoubles);
     report("  three years, bare SQL with LIMIT (a screen)", yearsOurs, yearsLimit);
+    report("  one month, bare statement prepared once", monthOurs, monthPrepared);
     if (demoSmall > 0)
         std::printf("%-46s %9.1f ms   (1%% of the full demo)\n", "demo shop generation, scale 0.01", demoSmall);
     if (pg.isEmpty())

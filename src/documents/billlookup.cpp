@@ -48,18 +48,17 @@ ScanResult scan(Tdm &dm, const QString &text)
     if (code.isEmpty())
         return r;
     const ListQuery exact = scanQuery(dm.dialect(), code, true);
-    QStringList fields = Pickers::goodsRowFields();
-    QSqlQuery q(dm.db());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(ListSql::rows(exact, fields) + QStringLiteral(" ORDER BY lq.SpCode, lq.SH")))
-        throw DbError(q.lastError(), false);
-    for (const QVariant &v : exact.values())
-        q.addBindValue(Sql::bindable(v));
+    const QStringList fields = Pickers::goodsRowFields();
+    // The counter scans all day: the exact lookup stays prepared.
+    QSqlQuery &q = dm.prepared(ListSql::rows(exact, fields) + QStringLiteral(" ORDER BY lq.SpCode, lq.SH"));
+    const QVariantList values = exact.values();
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, Sql::bindable(values.at(i)));
     if (!q.exec())
         throw DbError(q.lastError(), false);
     while (q.next())
         r.rows << Pickers::goodsRowOf([&](const QString &field) { return q.value(int(fields.indexOf(field))); });
+    q.finish();
     if (!r.rows.isEmpty()) {
         r.exact = true;
         return r;

@@ -100,18 +100,25 @@ void RowCursor::open(const QSqlDatabase &db, const QString &sql, const QVariantL
         openServerSide(sql, values);
         return;
     }
-    m_query = QSqlQuery(db);
-    m_query.setForwardOnly(true);
-    m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok = m_query.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : values)
-            m_query.addBindValue(Sql::bindable(v));
-        ok = m_query.exec();
+    // A list searched again runs the same text with other values: keep it prepared.
+    if (m_preparedSql.isEmpty() || m_preparedSql != sql || m_query.driver() != db.driver()) {
+        m_preparedSql.clear();
+        m_query = QSqlQuery(db);
+        m_query.setForwardOnly(true);
+        m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!m_query.prepare(sql)) {
+            const QSqlError error = m_query.lastError();
+            m_query = QSqlQuery();
+            throw DbError(error, false);
+        }
+        m_preparedSql = sql;
     }
-    if (!ok) {
+    for (int i = 0; i < values.size(); ++i)
+        m_query.bindValue(i, Sql::bindable(values.at(i)));
+    if (!m_query.exec()) {
         const QSqlError error = m_query.lastError();
         m_query = QSqlQuery();
+        m_preparedSql.clear();
         throw DbError(error, false);
     }
     m_columns = m_query.record().count();
@@ -222,7 +229,8 @@ void RowCursor::endTransaction()
 
 void RowCursor::close()
 {
-    m_query = QSqlQuery();
+    // Finished, not dropped: the prepared statement serves the next open.
+    m_query.finish();
     endTransaction();
     m_atEnd = true;
     m_columns = 0;

@@ -47,6 +47,7 @@ private:
     QSqlDatabase m_db;
     QString m_ownName;  // the cursor's own PostgreSQL connection, once made
     QSqlQuery m_query;
+    QString m_preparedSql; // the text m_query holds prepared (SQLite)
     QSqlError m_error;
     int m_columns = 0;
     bool m_atEnd = true;

@@ -179,8 +179,24 @@ void Tdm::checkSchemaVersion()
     }
 }
 
+QSqlQuery &Tdm::prepared(const QString &sql)
+{
+    auto it = m_prepared.find(sql);
+    if (it == m_prepared.end()) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.prepare(sql))
+            throw DbError(q.lastError(), dialect().isUniqueViolation(q.lastError()));
+        it = m_prepared.emplace(sql, q).first;
+    }
+    return it->second;
+}
+
 void Tdm::close()
 {
+    // Statements belong to the connection that goes.
+    m_prepared.clear();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();

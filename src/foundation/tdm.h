@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
+#include <map>
 
 // Where an account set lives: a SQLite file, or a database on a PostgreSQL server.
 struct ConnectionTarget {
@@ -67,6 +68,11 @@ public:
 
     QSqlQuery exec(const QString &sql, const QVariantList &values = {}) const { return Sql::exec(m_db, sql, values); }
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const { return Sql::scalar(m_db, sql, values); }
+    // A statement prepared once on this connection and kept, for lookups that run
+    // again and again (a barcode scanned at the counter): the caller binds by
+    // position, executes and reads the whole result before the text is used again.
+    // Reading money exact. Throws DbError when it cannot be prepared.
+    QSqlQuery &prepared(const QString &sql);
 
     // Next document number "JH.20151102-00003"; empty when an argument is empty.
     QString GetBillCode(const QString &table, const QString &field, const QString &prefix,
@@ -117,6 +123,8 @@ private:
     ConnectionTarget m_target;
     QString m_connectionName;
     QSqlDatabase m_db;
+    // A map: references stay valid while other statements are added.
+    std::map<QString, QSqlQuery> m_prepared;
 };
 
 // The process-wide data module, set by the start-up.
