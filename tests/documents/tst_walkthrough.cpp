@@ -391,15 +391,21 @@ void TstWalkthrough::firstDayOfAShop()
         QTRY_COMPARE(lines->rowCount(), l.kind == BillKind::CKJH ? 30 : l.kind == BillKind::SXCH ? 5 : 2);
     }
 
-    // A receipt of money against the sales bill (test data): un-audit is refused and nothing moves.
+    // Money received against the sales bill and paid against the purchase (test data):
+    // un-audit is refused with the kind's message, and nothing moves.
     dm().exec("INSERT INTO SXSK_2 (BillCode, SH, BusBillCode) VALUES (?, 1, ?)", { QStringLiteral("SK.1"), xsCode });
-    {
+    dm().exec("INSERT INTO JHFK_2 (BillCode, SH, BusBillCode) VALUES (?, 1, ?)", { QStringLiteral("FK.1"), jhCode });
+    const QList<std::pair<Listed, QString>> settled {
+        { listed[1], QStringLiteral("单据去审失败，已有收款记录，不能去审。") },
+        { listed[0], QStringLiteral("单据去审失败，已发生付款记录，此单据不能去审。") },
+    };
+    for (const auto &[bill, message] : settled) {
         m_dialogs->clear();
-        Open<TfrmBillList> page(dm(), BillKind::SXCH);
+        Open<TfrmBillList> page(dm(), bill.kind);
         page.show();
         QTest::mouseClick(child<QToolButton>(page.get(), "btnNoSh"), Qt::LeftButton);
-        QCOMPARE(m_dialogs->texts(), QStringList { QStringLiteral("单据去审失败，已有收款记录，不能去审。") });
-        QVERIFY(BillStore::isAudited(dm(), BillKind::SXCH, xsCode));
+        QCOMPARE(m_dialogs->texts(), QStringList { message });
+        QVERIFY(BillStore::isAudited(dm(), bill.kind, bill.code));
     }
     QCOMPARE(Money::fromVariant(dm().scalar("SELECT SUM(SpCount) FROM StockInfo")), Money(195 - 15 + 2));
 }
