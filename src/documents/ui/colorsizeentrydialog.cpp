@@ -61,10 +61,11 @@ public:
         model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
     }
 
-    // Writes and closes the open editor, if any.
+    // Writes and closes the open editor, if any. An editor the view closed is only
+    // hidden until it is deleted later, and is not written twice.
     void commitOpenEditor()
     {
-        if (m_editor) {
+        if (m_editor && !m_editor->isHidden()) {
             QWidget *e = m_editor;
             emit commitData(e);
             emit closeEditor(e, NoHint);
