@@ -117,6 +117,7 @@ QList<DocumentKind> build()
     k.captionNew = s("新建其它入库单"); k.captionEdit = s("编辑其它入库单"); k.captionView = s("浏览其它入库单");
     k.warehouseLabel = s("入库仓库 "); k.noteLabel = s("入库说明"); k.remarkLabel = s("备注信息"); k.typeLabel = s("入库类型");
     k.moneyLabel = s("单据金额"); k.qtyLabel = s("单据数量");
+    k.columnWidths = {40, 82, 110, 57, 59, 88, 44, 63, 61, 84, 114};
     k.warehouseRequired = s("请选择入库仓库。"); k.typeRequired = s("请选择入库类型。");
     k.incompleteLines = s("表格中的商品资料填写不完整。如：颜色、尺码、数量等。");
     k.notSavedForAudit = s("单据尚未保存，不能执行审核操作。");
@@ -168,6 +169,7 @@ QList<DocumentKind> build()
     k.notSavedForAudit = s("本单据尚未保存，不能执行审核操作。");
     k.auditErrorPrefix = s("错误：");
     k.pickNeedsWarehouse = s("请选择待盘点的仓库。");
+    k.columnWidths = {40, 84, 114, 55, 56, 118, 48, 76, 78, 81, 94};
     k.alreadySaved = s("本单据已经保存，请新增另一张单据。");
     k.list = {s("库存盘点单管理"), s("当前没有库存盘点单记录。"), s("当前没有商品库存盘点单记录。"),
         s("当前没有商品库存盘点单记录。"), s("当前没有商品库存盘点单据。"), s("当前没有商品库存盘点单据。"),
@@ -193,6 +195,7 @@ QList<DocumentKind> build()
     k.notSavedForAudit = s("单据尚未保存，不能执行审核操作。");
     k.auditErrorPrefix = s("提示："); k.auditErrorIsWarning = true;
     k.gridHint = false;
+    k.columnWidths = {40, 75, 113, 55, 58, 102, 49, 62, 66, 95, 88};
     k.list = {s("仓库调拨单据管理"), s("当前没有仓库调拨单记录。"), s("当前没有仓库调拨单记录。"), s("当前没有仓库调拨记录。"),
         s("当前没有仓库调拨单据。"), s("当前没有仓库调拨单据。"), s("已审核单据不能修改，请去审后再修改。"),
         s("已审核的单据不能删除，请去审后再删除。"), s("是否真的要删除当前选中的仓库调拨？"),

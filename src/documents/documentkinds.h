@@ -78,6 +78,7 @@ struct DocumentKind
     QString moneyLabel = QStringLiteral("合计金额"); // totals panel
     QString qtyLabel = QStringLiteral("合计数量");
     bool gridHint = true;     // the transfer's grid shows no search hint
+    QList<int> columnWidths;  // the grid's default widths, column 0 first; empty: the layout's
 
     // Header fields of the warehouse documents.
     QString noteLabel;        // edtNote ("入库说明"); empty: the kind has no separate note box

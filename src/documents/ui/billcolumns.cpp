@@ -47,6 +47,9 @@ QList<BillColumn> billColumns(const DocumentKind &kind)
     default:
         break;
     }
+    if (kind.columnWidths.size() == c.size())
+        for (int i = 0; i < c.size(); ++i)
+            c[i].width = kind.columnWidths.at(i);
     return c;
 }
 
