@@ -373,7 +373,7 @@ void TfrmBaseBillInput::openColorSizeEntry()
 {
     // A style's colours by sizes with the stock of the bill's warehouse; the
     // quantities typed become lines as the goods picker would write them.
-    if (FOpt == TOpType::otView || !strGrid->isEnabled())
+    if (FOpt == TOpType::otView || !strGrid->isEnabled() || !beforePick())
         return;
     m_bill.header.ckId = warehouseId();
     const QList<PickedGoods> picked = ColorSizeEntry::choose(m_dm, m_bill, this);
