@@ -60,11 +60,17 @@ std::optional<BillProblem> Bill::validate() const
     if (m_kind->partnered && header.unitCode.trimmed().isEmpty())
         return BillProblem{BillProblem::Partner, m_kind->partnerRequired};
     if (m_kind->isTransfer()) {
-        if (header.outCk < 0 || header.inCk < 0)
+        if (header.inCk < 0)
+            return BillProblem{BillProblem::InWarehouse, m_kind->inWarehouseRequired};
+        if (header.outCk < 0)
             return BillProblem{BillProblem::Warehouse, m_kind->warehouseRequired};
+        if (header.inCk == header.outCk)
+            return BillProblem{BillProblem::SameWarehouse, m_kind->sameWarehouse};
     } else if (header.ckId < 0) {
         return BillProblem{BillProblem::Warehouse, m_kind->warehouseRequired};
     }
+    if (m_kind->hasInOutType && header.inOutType.trimmed().isEmpty())
+        return BillProblem{BillProblem::InOutType, m_kind->typeRequired};
     int complete = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const BillLine &l = lines.at(i);
@@ -90,6 +96,17 @@ std::optional<BillProblem> Bill::validate() const
     }
     if (complete == 0)
         return BillProblem{BillProblem::Lines, m_kind->incompleteLines};
+    if (m_kind->layout == LineLayout::StockTake) {
+        for (int i = 0; i < lines.size(); ++i) {
+            const BillLine &l = lines.at(i);
+            if (!l.hasGoods())
+                continue;
+            const int other = lineOf(l.spCode, l.spColor, l.spSize, i + 1);
+            if (other >= 0)
+                return BillProblem{BillProblem::Lines,
+                    BillMessages::StockTakeDuplicate.arg(l.sh).arg(lines.at(other).sh), other};
+        }
+    }
     return std::nullopt;
 }
 
@@ -114,6 +131,24 @@ int Bill::nextLineNumber() const
     for (const BillLine &l : lines)
         highest = std::max(highest, l.sh);
     return highest + 1;
+}
+
+int Bill::lineOf(const QString &code, const QString &color, const QString &size, int from) const
+{
+    for (int i = std::max(0, from); i < lines.size(); ++i)
+        if (lines.at(i).hasGoods() && lines.at(i).sameVariant(code, color, size))
+            return i;
+    return -1;
+}
+
+int Bill::emptyRow(int from)
+{
+    int row = firstEmptyRow(from);
+    if (row < 0) {
+        row = int(lines.size());
+        ensureRows(row + 1);
+    }
+    return row;
 }
 
 void Bill::ensureRows(int count)

@@ -52,7 +52,7 @@ struct BillLine
 // Where a validation failure points: a header field, or a line.
 struct BillProblem
 {
-    enum Field { Code, Man, Partner, Warehouse, InOutType, Lines };
+    enum Field { Code, Man, Partner, Warehouse, InOutType, Lines, InWarehouse, SameWarehouse };
     Field field;
     QString message;
     int line = -1;
@@ -113,6 +113,10 @@ public:
     void priceNewLine(BillLine &line, const PickedGoods &goods, const QString &code) const;
 
     int nextLineNumber() const;
+    // The row of the line holding the variant, from row `from` on; -1 when none does.
+    int lineOf(const QString &code, const QString &color, const QString &size, int from = 0) const;
+    // The first row without goods from `from` on; a row is added when none is empty.
+    int emptyRow(int from = 0);
 
 private:
     int firstEmptyRow(int from = 0) const;
@@ -125,4 +129,6 @@ inline const QString CodeBlank = QStringLiteral("单据编号不能为空。");
 inline const QString ManBlank = QStringLiteral("请选择经手人。");
 inline const QString Duplicate = QStringLiteral("表格中已存在相同的商品，请重新选择。\r\n提示：存在相同的商品不需要多次选择，在数量上累加即可。");
 inline const QString NotFound = QStringLiteral("找不到该商品信息，请重新扫描或输入。");
+// A stock-take posts each line's difference: two lines of one variant would post it twice.
+inline const QString StockTakeDuplicate = QStringLiteral("第%1行与第%2行是同一商品的同一颜色尺码，盘点单中每个商品只能有一行，请合并后再保存。");
 } // namespace BillMessages

@@ -82,6 +82,15 @@ PickedGoods picked(const Pickers::GoodsRow &row, const Money &qty)
     return g;
 }
 
+QStringList inOutTypes(Tdm &dm)
+{
+    QStringList out;
+    QSqlQuery q = Sql::exec(dm.db(), QStringLiteral("SELECT ClassName FROM ZlInOutType ORDER BY ID"));
+    while (q.next())
+        out << q.value(0).toString().trimmed();
+    return out;
+}
+
 Money stockOf(Tdm &dm, int stockId, const QString &spCode, const QString &spColor, const QString &spSize)
 {
     QSqlQuery q = Sql::exec(dm.db(),

@@ -49,6 +49,9 @@ int scanInto(Tdm &dm, Bill &bill, const QString &text, QList<Pickers::GoodsRow> 
 // A goods row as a line fill takes it (quantity 1).
 PickedGoods picked(const Pickers::GoodsRow &row, const Money &qty = Money(1));
 
+// The in/out types of the other receipts and issues, in the catalogue's order.
+QStringList inOutTypes(Tdm &dm);
+
 // The quantity on hand of a variant in a warehouse; 0 when it has no stock row.
 Money stockOf(Tdm &dm, int stockId, const QString &spCode, const QString &spColor, const QString &spSize);
 

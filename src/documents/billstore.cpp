@@ -36,8 +36,10 @@ Columns headerColumns(const Bill &bill)
     } else {
         c << qMakePair(QStringLiteral("CKid"), QVariant(h.ckId)) << qMakePair(QStringLiteral("CKName"), text(h.ckName));
     }
-    c << qMakePair(QStringLiteral("BillMoney"), QVariant::fromValue(h.billMoney))
-      << qMakePair(QStringLiteral("BillQty"), QVariant::fromValue(h.billQty));
+    // The stock-take has no totals: its header's BillMoney and BillQty stay empty.
+    if (k.layout != LineLayout::StockTake)
+        c << qMakePair(QStringLiteral("BillMoney"), QVariant::fromValue(h.billMoney))
+          << qMakePair(QStringLiteral("BillQty"), QVariant::fromValue(h.billQty));
     return c;
 }
 

@@ -114,6 +114,14 @@ QList<DocumentKind> build()
     k.manColumn = s("RKMan"); k.noteColumn = s("RKNote"); k.remarkColumn = s("RKRemark"); k.hasInOutType = true;
     k.stockSign = +1; k.changesCost = true;
     k.priceTitle = s("单价");
+    k.captionNew = s("新建其它入库单"); k.captionEdit = s("编辑其它入库单"); k.captionView = s("浏览其它入库单");
+    k.warehouseLabel = s("入库仓库 "); k.noteLabel = s("入库说明"); k.remarkLabel = s("备注信息"); k.typeLabel = s("入库类型");
+    k.moneyLabel = s("单据金额"); k.qtyLabel = s("单据数量");
+    k.columnWidths = {40, 82, 110, 57, 59, 88, 44, 63, 61, 84, 114};
+    k.warehouseRequired = s("请选择入库仓库。"); k.typeRequired = s("请选择入库类型。");
+    k.incompleteLines = s("表格中的商品资料填写不完整。如：颜色、尺码、数量等。");
+    k.notSavedForAudit = s("单据尚未保存，不能执行审核操作。");
+    k.auditErrorPrefix = s("提示："); k.auditErrorIsWarning = true;
     k.list = {s("其它入库单管理"), s("当前没有其它入库单记录。"), s("当前没有其它入库单记录。"), s("当前没有其它入库单记录。"),
         s("没有其它入库单据。"), s("当前没有其它入库单据。"), s("已审核的单据不能修改，请去审后再修改。"),
         s("单据已审核不能删除，请去审后再删除。"), s("是否真的要删除当前选中的其它入库单？"),
@@ -131,6 +139,13 @@ QList<DocumentKind> build()
     k.manColumn = s("CKMan"); k.noteColumn = s("CKNote"); k.remarkColumn = s("CKRemark"); k.hasInOutType = true;
     k.stockSign = -1;
     k.priceTitle = s("单价");
+    k.captionNew = s("新建其它出库单"); k.captionEdit = s("编辑其它出库单"); k.captionView = s("浏览商品出库单");
+    k.warehouseLabel = s("出库仓库"); k.noteLabel = s("出库说明"); k.remarkLabel = s("备注信息"); k.typeLabel = s("出库类型");
+    k.moneyLabel = s("单据金额"); k.qtyLabel = s("合计数量");
+    k.warehouseRequired = s("请选择出库的仓库。"); k.typeRequired = s("请选择出库类型。");
+    k.incompleteLines = s("表格中的商品资料填写不完整。如：颜色、尺码、数量等。");
+    k.notSavedForAudit = s("本单据尚未保存，不能执行审核操作。");
+    k.auditErrorPrefix = s("审核失败。");
     k.list = {s("其它出库单管理"), s("当前没有其它出库单记录。"), s("当前没有其它出库单记录。"), s("当前没有其它出库单记录。"),
         s("当前没有其它出库单据。"), s("当前没有其它出库单据。"), s("已审核的单据不能修改，请去审后再修改。"),
         s("单据已审核不能删除，请去审后再删除。"), s("是否真的要删除当前选中的商品出库？"),
@@ -147,6 +162,15 @@ QList<DocumentKind> build()
     k.reportKind = btKCPD; k.layout = LineLayout::StockTake;
     k.manColumn = s("PDMan"); k.noteColumn = s("PDNote"); k.remarkColumn = s("PDRemark");
     k.stockSign = +1;
+    k.captionNew = s("新建商品盘点单"); k.captionEdit = s("编辑商品盘点单"); k.captionView = s("浏览商品盘点单");
+    k.warehouseLabel = s("盘点仓库"); k.noteLabel = s("盘点说明"); k.remarkLabel = s("盘点备注");
+    k.warehouseRequired = s("请选择盘点的仓库。");
+    k.incompleteLines = s("表格中的商品资料填写不完整。如：颜色、尺码、数量等");
+    k.notSavedForAudit = s("本单据尚未保存，不能执行审核操作。");
+    k.auditErrorPrefix = s("错误：");
+    k.pickNeedsWarehouse = s("请选择待盘点的仓库。");
+    k.columnWidths = {40, 84, 114, 55, 56, 118, 48, 76, 78, 81, 94};
+    k.alreadySaved = s("本单据已经保存，请新增另一张单据。");
     k.list = {s("库存盘点单管理"), s("当前没有库存盘点单记录。"), s("当前没有商品库存盘点单记录。"),
         s("当前没有商品库存盘点单记录。"), s("当前没有商品库存盘点单据。"), s("当前没有商品库存盘点单据。"),
         s("已审核的单据不能修改，请去审后再修改。"), s("已审核的单据不能删除，请去审后再删除。"),
@@ -163,6 +187,15 @@ QList<DocumentKind> build()
     k.reportKind = btCKDB; k.layout = LineLayout::Plain;
     k.manColumn = s("DBMan"); k.noteColumn = s("DBNote");
     k.priceTitle = s("单价");
+    k.captionNew = s("新建仓库调拨单"); k.captionEdit = s("编辑仓库调拨单"); k.captionView = s("查看仓库调拨单");
+    k.warehouseLabel = s("调出仓库"); k.inWarehouseLabel = s("调入仓库"); k.remarkLabel = s("摘要说明");
+    k.warehouseRequired = s("请选择调出的仓库。"); k.inWarehouseRequired = s("请选择调入的仓库。");
+    k.sameWarehouse = s("调出与调入仓库相同，不能执行操作，请重新选择。");
+    k.incompleteLines = s("表格中的商品资料填写不完整。如:颜色、尺码、数量、单价");
+    k.notSavedForAudit = s("单据尚未保存，不能执行审核操作。");
+    k.auditErrorPrefix = s("提示："); k.auditErrorIsWarning = true;
+    k.gridHint = false;
+    k.columnWidths = {40, 75, 113, 55, 58, 102, 49, 62, 66, 95, 88};
     k.list = {s("仓库调拨单据管理"), s("当前没有仓库调拨单记录。"), s("当前没有仓库调拨单记录。"), s("当前没有仓库调拨记录。"),
         s("当前没有仓库调拨单据。"), s("当前没有仓库调拨单据。"), s("已审核单据不能修改，请去审后再修改。"),
         s("已审核的单据不能删除，请去审后再删除。"), s("是否真的要删除当前选中的仓库调拨？"),

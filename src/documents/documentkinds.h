@@ -75,6 +75,20 @@ struct DocumentKind
     QString notSavedForAudit;
     QString auditErrorPrefix; // "错误：" / "提示：" / "审核失败。"
     bool auditErrorIsWarning = false;
+    QString moneyLabel = QStringLiteral("合计金额"); // totals panel
+    QString qtyLabel = QStringLiteral("合计数量");
+    bool gridHint = true;     // the transfer's grid shows no search hint
+    QList<int> columnWidths;  // the grid's default widths, column 0 first; empty: the layout's
+
+    // Header fields of the warehouse documents.
+    QString noteLabel;        // edtNote ("入库说明"); empty: the kind has no separate note box
+    QString typeLabel;        // the in/out type box ("入库类型")
+    QString typeRequired;
+    QString inWarehouseLabel; // transfer: the receiving box; the sending one uses warehouseLabel
+    QString inWarehouseRequired;
+    QString sameWarehouse;
+    QString pickNeedsWarehouse; // stock-take: goods are picked for a chosen warehouse only
+    QString alreadySaved;     // stock-take: a new bill saved a second time
 
     // Un-audit is refused while a settlement line (this table's BusBillCode) names the bill.
     QString settledBy;        // "JHFK_2", "SXSK_2" or empty

@@ -48,6 +48,8 @@ private slots:
     void scanIntoFullGridGrows();
     void validation_data();
     void validation();
+    void warehouseDocumentChecks_data();
+    void warehouseDocumentChecks();
 };
 
 // A customer's discount 0.9 and a sale price of 100: 90 each, 270 for three;
@@ -171,6 +173,53 @@ void TstBill::validation()
     if (change == "lines") b.clearLines();
     if (change == "size") b.lines[0].spSize.clear();
     if (change == "discount") { b.lines[0].jkBlank = true; b.lines[0].moneyBlank = true; }
+    const std::optional<BillProblem> p = b.validate();
+    QCOMPARE(p ? p->message : QString(), message);
+}
+
+void TstBill::warehouseDocumentChecks_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    const int rk = int(BillKind::SPRK), ck = int(BillKind::SPCK), db = int(BillKind::CKDB), pd = int(BillKind::KCPD);
+    QTest::newRow("other receipt complete") << rk << "" << "";
+    QTest::newRow("other receipt without type") << rk << "type" << "请选择入库类型。";
+    QTest::newRow("other receipt without warehouse") << rk << "warehouse" << "请选择入库仓库。";
+    QTest::newRow("other issue without type") << ck << "type" << "请选择出库类型。";
+    QTest::newRow("other issue without warehouse") << ck << "warehouse" << "请选择出库的仓库。";
+    QTest::newRow("other issue line without price") << ck << "price" << "表格中的商品资料填写不完整。如：颜色、尺码、数量等。";
+    QTest::newRow("transfer complete") << db << "" << "";
+    QTest::newRow("transfer without receiving side") << db << "in" << "请选择调入的仓库。";
+    QTest::newRow("transfer without sending side") << db << "out" << "请选择调出的仓库。";
+    QTest::newRow("transfer within one warehouse") << db << "same" << "调出与调入仓库相同，不能执行操作，请重新选择。";
+    QTest::newRow("stock-take complete") << pd << "" << "";
+    QTest::newRow("stock-take without warehouse") << pd << "warehouse" << "请选择盘点的仓库。";
+    QTest::newRow("stock-take line not counted") << pd << "uncounted" << "表格中的商品资料填写不完整。如：颜色、尺码、数量等";
+    QTest::newRow("stock-take variant twice") << pd << "twice" << "第1行与第3行是同一商品的同一颜色尺码，盘点单中每个商品只能有一行，请合并后再保存。";
+}
+
+void TstBill::warehouseDocumentChecks()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    Bill b = headed(BillKind(kind));
+    b.header.inOutType = QStringLiteral("盘盈入库");
+    b.header.outCk = 1;
+    b.header.inCk = 2;
+    QVERIFY(b.fillPicked({goods("红", "M", 2), goods("红", "L", 1)}, 0));
+    if (change == "type") b.header.inOutType = QStringLiteral(" ");
+    if (change == "warehouse") b.header.ckId = -1;
+    if (change == "price") { b.lines[1].priceBlank = true; b.lines[1].moneyBlank = true; }
+    if (change == "in") b.header.inCk = -1;
+    if (change == "out") b.header.outCk = -1;
+    if (change == "same") b.header.inCk = 1;
+    if (change == "uncounted") b.lines[1].pdQtyBlank = true;
+    if (change == "twice") {
+        b.lines[2] = b.lines[0];
+        b.lines[2].sh = 3;
+    }
     const std::optional<BillProblem> p = b.validate();
     QCOMPARE(p ? p->message : QString(), message);
 }

@@ -1,4 +1,5 @@
 #include "billeditors.h"
+#include "billfixtures.h"
 #include "billgrid.h"
 #include "billstore.h"
 #include "pagetesthelpers.h"
@@ -98,32 +99,7 @@ void TstBillEditor::init()
     m_set->settings().defaultCK = QStringLiteral("总仓");
     m_set->settings().saveAndSh = 0;
     m_set->settings().savedPopPrint = 0;
-    auto goods = [&](const QString &code, const QString &name) {
-        dm().exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpSN, SpName, SpKg, SpPinPai, ClassID, SpDw, SpPrice, "
-                                 "SpOutPrice, SpPosPrice, SpState, JZ) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)"),
-            { code, code, name, QStringLiteral("标准"), QStringLiteral("雅戈"), QStringLiteral("件"), 50, 100, 120,
-                QStringLiteral("启用"), QStringLiteral("春季") });
-    };
-    auto variant = [&](const QString &code, const QString &color, const QString &size, const QString &sn, int sh) {
-        dm().exec(QStringLiteral("INSERT INTO ZlSpInfo_2 (SpCode, MyCode, SpColor, SpSize, SpSn, SpHi, SpLow, SH) "
-                                 "VALUES (?, ?, ?, ?, ?, 0, 0, ?)"),
-            { code, code + color + size, color, size, sn, sh });
-    };
-    goods(QStringLiteral("A001"), QStringLiteral("条纹衬衫"));
-    variant(QStringLiteral("A001"), QStringLiteral("红"), QStringLiteral("M"), QStringLiteral("6901"), 1);
-    variant(QStringLiteral("A001"), QStringLiteral("红"), QStringLiteral("L"), QStringLiteral("6902"), 2);
-    variant(QStringLiteral("A001"), QStringLiteral("蓝"), QStringLiteral("M"), QStringLiteral("69010"), 3);
-    goods(QStringLiteral("B001"), QStringLiteral("连衣裙"));
-    variant(QStringLiteral("B001"), QStringLiteral("白"), QStringLiteral("S"), QStringLiteral("7701"), 1);
-    variant(QStringLiteral("B001"), QStringLiteral("黑"), QStringLiteral("S"), QStringLiteral("7702"), 2);
-    auto partner = [&](const QString &code, const QString &name, const QVariant &discount) {
-        dm().exec(QStringLiteral("INSERT INTO ZlCustom (CusCode, CusName, CusMan, CusPhone, CusAddr, CusState, ClassID, "
-                                 "CusPrice) VALUES (?, ?, '王五', '123', '北京路1号', '启用', 0, ?)"),
-            { code, name, discount });
-    };
-    partner(QStringLiteral("P01"), QStringLiteral("甲公司"), 0.9);
-    partner(QStringLiteral("P02"), QStringLiteral("乙公司"), QVariant());
-    dm().exec(QStringLiteral("INSERT INTO ZlEmployee (EmpCode, EmpName, EmpState, ClassID) VALUES ('E01', '张三', '在职', 0)"));
+    BillFixtures::addShopGoods(dm());
     m_set->settings().defaultEmp = QStringLiteral("张三");
 }
 

@@ -2,6 +2,7 @@
 #include "pagetesthelpers.h"
 #include "posting.h"
 #include "testdb.h"
+#include "pageregistry.h"
 #include "tfrmbilllist.h"
 
 #include <QToolButton>
@@ -25,6 +26,8 @@ private slots:
     void settledBillIsNotUnaudited();
     void emptyListMessages_data();
     void emptyListMessages();
+    void warehousePages_data();
+    void warehousePages();
 
 private:
     QToolButton *button(TfrmBillList *page, const char *name) { return child<QToolButton>(page, name); }
@@ -165,6 +168,44 @@ void TstBillList::emptyListMessages()
     page.show();
     QTest::mouseClick(child<QToolButton>(page.get(), qPrintable(button)), Qt::LeftButton);
     QCOMPARE(m_dialogs->lastText(), message);
+}
+
+void TstBillList::warehousePages_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("effect"); // on A red M of warehouse 1 while audited
+    QTest::newRow("other receipt") << int(BillKind::SPRK) << "mmRKDJ" << "其它入库单管理" << 2;
+    QTest::newRow("other issue") << int(BillKind::SPCK) << "mmCKDJ" << "其它出库单管理" << -2;
+    QTest::newRow("stock-take") << int(BillKind::KCPD) << "mmKCPD" << "库存盘点单管理" << 2;
+    QTest::newRow("transfer") << int(BillKind::CKDB) << "mmCKDB" << "仓库调拨单据管理" << -2;
+}
+
+// Each warehouse document has its page under its menu item; the page audits and
+// un-audits through the posting routine with the page's own messages.
+void TstBillList::warehousePages()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, menu);
+    QFETCH(QString, caption);
+    QFETCH(int, effect);
+    Tdm &dm = m_set->dm();
+    registerDocumentPages();
+    QVERIFY(PageRegistry::has(menu));
+    QCOMPARE(documentKind(BillKind(kind)).moduleKey, menu);
+    dm.exec("INSERT INTO ZlCKInfo (CKName) VALUES (?)", {"分仓"});
+    const QString code = store(dm, BillKind(kind), 1, {{"A", "红", "M", 2, 10}}, 2, QDate::currentDate());
+    Open<TfrmBillList> page(dm, BillKind(kind));
+    page.show();
+    QCOMPARE(page->windowTitle(), caption);
+    QCOMPARE(column(gridOf(page.get()), "BillCode"), QStringList{code});
+    QTest::mouseClick(button(page.get(), "btnSh"), Qt::LeftButton);
+    QCOMPARE(m_dialogs->lastText(), QStringLiteral("单据审核成功。"));
+    QCOMPARE(stock(dm, 1, "A").count, Money(effect));
+    QTest::mouseClick(button(page.get(), "btnNoSh"), Qt::LeftButton);
+    QCOMPARE(m_dialogs->lastText(), documentKind(BillKind(kind)).list.unauditOk);
+    QCOMPARE(stock(dm, 1, "A").count, Money(0));
 }
 
 QTEST_MAIN(TstBillList)

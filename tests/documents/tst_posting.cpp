@@ -22,6 +22,8 @@ private slots:
 
     void movingAverageCost();
     void transferAndStockTake();
+    void warehouseDocuments_data();
+    void warehouseDocuments();
     void auditThenUnauditRestores_data();
     void auditThenUnauditRestores();
     void stateChangesOnlyFromExpectedState();
@@ -113,6 +115,65 @@ void TstPosting::transferAndStockTake()
     QCOMPARE(stock(dm, 1, "A").count, Money(3));
     Posting::unaudit(dm, BillKind::KCPD, pd, "admin");
     QCOMPARE(stock(dm, 1, "A").count, Money(6));
+}
+
+// Receipt 10 @ 10 into warehouse 1 first; then one warehouse document, audited:
+// the stock of A red M in warehouses 1 and 2 after it (count, cost qty, cost money).
+void TstPosting::warehouseDocuments_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("qty");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QList<int>>("first");  // count, cosQty, money of warehouse 1
+    QTest::addColumn<QList<int>>("second"); // of warehouse 2; empty: no row
+    QTest::newRow("other receipt at price 0 halves the cost")
+        << int(BillKind::SPRK) << 10 << 0.0 << QList<int>{20, 20, 100} << QList<int>{};
+    QTest::newRow("other receipt at cost") << int(BillKind::SPRK) << 5 << 16.0 << QList<int>{15, 15, 180} << QList<int>{};
+    QTest::newRow("other issue keeps the cost") << int(BillKind::SPCK) << 4 << 99.0 << QList<int>{6, 10, 100} << QList<int>{};
+    QTest::newRow("other issue beyond stock") << int(BillKind::SPCK) << 13 << 1.0 << QList<int>{-3, 10, 100} << QList<int>{};
+    QTest::newRow("transfer 4 @ 12 to warehouse 2")
+        << int(BillKind::CKDB) << 4 << 12.0 << QList<int>{6, 10, 100} << QList<int>{4, 4, 48};
+    QTest::newRow("stock-take counts 8 of 10") << int(BillKind::KCPD) << 8 << 0.0 << QList<int>{8, 10, 100} << QList<int>{};
+}
+
+void TstPosting::warehouseDocuments()
+{
+    QFETCH(int, kind);
+    QFETCH(int, qty);
+    QFETCH(double, price);
+    QFETCH(QList<int>, first);
+    QFETCH(QList<int>, second);
+    Tdm &dm = m_set->dm();
+    dm.exec("INSERT INTO ZlCKInfo (CKName) VALUES (?)", {"分仓"});
+    Posting::audit(dm, BillKind::CKJH, store(dm, BillKind::CKJH, 1, {{"A", "红", "M", 10, 10}}), "admin");
+    const Row before = stock(dm, 1, "A");
+    QString code;
+    if (BillKind(kind) == BillKind::KCPD) {
+        Bill take(BillKind::KCPD);
+        take.header.billCode = "x";
+        take.header.man = "张三";
+        take.header.ckId = 1;
+        take.header.dDate = QDate(2026, 3, 2);
+        BillLine &l = take.lines[0];
+        l.spCode = "A"; l.spName = "A名"; l.spColor = "红"; l.spSize = "M";
+        l.spPdQty = Money(qty); l.pdQtyBlank = false; l.spSysQty = before.count;
+        code = BillStore::saveNew(dm, take, "admin");
+        const Bill stored = *BillStore::load(dm, BillKind::KCPD, code);
+        QCOMPARE(stored.lines.at(0).spQty, Money(qty) - before.count);
+        QCOMPARE(stored.lines.at(0).spSysQty, before.count);
+    } else {
+        code = store(dm, BillKind(kind), 1, {{"A", "红", "M", qty, price}}, 2);
+    }
+    Posting::audit(dm, BillKind(kind), code, "admin");
+    const Row a = stock(dm, 1, "A"), b = stock(dm, 2, "A");
+    QCOMPARE((QList<Money>{a.count, a.cosQty, a.money}), (QList<Money>{Money(first[0]), Money(first[1]), Money(first[2])}));
+    QCOMPARE(b.exists, !second.isEmpty());
+    if (b.exists)
+        QCOMPARE((QList<Money>{b.count, b.cosQty, b.money}), (QList<Money>{Money(second[0]), Money(second[1]), Money(second[2])}));
+    // Un-audit brings back the stock as it was before.
+    Posting::unaudit(dm, BillKind(kind), code, "admin");
+    QVERIFY(stock(dm, 1, "A") == before);
+    QCOMPARE(stock(dm, 2, "A").count, Money());
 }
 
 void TstPosting::auditThenUnauditRestores_data()

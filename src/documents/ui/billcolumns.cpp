@@ -47,6 +47,9 @@ QList<BillColumn> billColumns(const DocumentKind &kind)
     default:
         break;
     }
+    if (kind.columnWidths.size() == c.size())
+        for (int i = 0; i < c.size(); ++i)
+            c[i].width = kind.columnWidths.at(i);
     return c;
 }
 
@@ -58,7 +61,8 @@ int enterTarget(LineLayout layout, int column)
     };
     static const QList<Step> priced { { 1, 6 }, { 6, 7 }, { 7, 8 }, { 8, 11 }, { 11, -1 } };
     static const QList<Step> plain { { 1, 6 }, { 6, 7 }, { 7, -1 } };
-    static const QList<Step> stockTake { { 1, 6 }, { 6, 9 }, { 9, -1 } };
+    // The stock-take goes to the counted quantity, the only number a counter types.
+    static const QList<Step> stockTake { { 1, 6 }, { 6, 7 }, { 7, -1 } };
     static const QList<Step> money { { 1, 2 }, { 2, 3 }, { 3, -1 } };
     const QList<Step> &steps = layout == LineLayout::Priced ? priced
         : layout == LineLayout::Plain || layout == LineLayout::Settlement ? plain

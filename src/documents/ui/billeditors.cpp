@@ -1,6 +1,7 @@
 #include "billeditors.h"
 
 #include "tfrmpricedbills.h"
+#include "tfrmwarehousebills.h"
 
 #include <memory>
 
@@ -13,6 +14,10 @@ TfrmBaseBillInput *create(Tdm &dm, BillKind kind, QWidget *parent)
     case BillKind::CKTH: return new TfrmCKTHBill(dm, parent);
     case BillKind::SXCH: return new TfrmSXCHBill(dm, parent);
     case BillKind::SXTH: return new TfrmSXTHBill(dm, parent);
+    case BillKind::SPRK: return new TfrmSPRKBill(dm, parent);
+    case BillKind::SPCK: return new TfrmSPCKBill(dm, parent);
+    case BillKind::KCPD: return new TfrmKCPDBill(dm, parent);
+    case BillKind::CKDB: return new TfrmCKDBBill(dm, parent);
     default: return new TfrmBaseBillInput(dm, kind, parent);
     }
 }

@@ -176,9 +176,16 @@ void TfrmBaseBillInput::buildHeader()
     edtRemark->setObjectName(QStringLiteral("edtRemark"));
     lbRemark = fieldLabel(kind().remarkLabel.isEmpty() ? QStringLiteral("摘要说明") : kind().remarkLabel, this,
         QStringLiteral("lbRemark"));
+    edtNote = new QLineEdit(this);
+    edtNote->setObjectName(QStringLiteral("edtNote"));
+    lbNote = fieldLabel(kind().noteLabel, this, QStringLiteral("lbNote"));
+    cbbType = new ChoiceComboBox(m_dm, [](Tdm &d) { return BillLookup::inOutTypes(d); }, this);
+    cbbType->setObjectName(QStringLiteral("cbbType"));
+    lbType = fieldLabel(kind().typeLabel, this, QStringLiteral("lbType"));
 
     auto *header = new QWidget(this);
     auto *g = new QGridLayout(header);
+    m_headerGrid = g;
     g->setContentsMargins(8, 6, 8, 4);
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(4);
@@ -200,15 +207,39 @@ void TfrmBaseBillInput::buildHeader()
     auto *orderLabel = fieldLabel(QStringLiteral("订单号"), header, QStringLiteral("lbDBillCode"));
     g->addWidget(orderLabel, 1, 4);
     g->addWidget(edtDBillCode, 1, 5);
-    g->addWidget(lbRemark, 1, 6);
-    g->addWidget(edtRemark, 1, 7, 1, 3);
     for (int c : { 1, 3, 5, 7, 9 })
         g->setColumnStretch(c, 1);
 
-    if (!kind().partnered) {
+    if (kind().partnered) {
+        g->addWidget(lbRemark, 1, 6);
+        g->addWidget(edtRemark, 1, 7, 1, 3);
+    } else {
         for (QWidget *w : std::initializer_list<QWidget *> { fpLabel, edtFpCode, lbCustom, customBox, orderLabel,
                  edtDBillCode })
             w->hide();
+        // The warehouse documents: the type where the invoice number would be, the
+        // note and the remark on the second row (the transfer: its remark only).
+        if (!kind().noteLabel.isEmpty()) {
+            g->addWidget(lbNote, 1, 0);
+            g->addWidget(edtNote, 1, 1, 1, 5);
+            g->addWidget(lbRemark, 1, 6);
+            g->addWidget(edtRemark, 1, 7, 1, 3);
+        } else {
+            g->addWidget(lbRemark, 1, 0);
+            g->addWidget(edtRemark, 1, 1, 1, 9);
+        }
+        if (kind().hasInOutType) {
+            g->addWidget(lbType, 0, 8);
+            g->addWidget(cbbType, 0, 9);
+        }
+    }
+    if (kind().noteLabel.isEmpty()) {
+        lbNote->hide();
+        edtNote->hide();
+    }
+    if (!kind().hasInOutType) {
+        lbType->hide();
+        cbbType->hide();
     }
 
     root->insertWidget(0, Shape1);
@@ -219,6 +250,7 @@ void TfrmBaseBillInput::buildHeader()
     connect(cbbInStock, &QComboBox::currentIndexChanged, this, [this] { showStock(); });
     // Enter moves only where the shop's hands expect it: order number → remark → grid.
     connect(edtDBillCode, &QLineEdit::returnPressed, this, [this] { edtRemark->setFocus(); });
+    connect(edtNote, &QLineEdit::returnPressed, this, [this] { edtRemark->setFocus(); });
     connect(edtRemark, &QLineEdit::returnPressed, this, [this] { strGrid->moveTo(0, 1); });
     if (kind().kind == BillKind::CKJH)
         connect(edtEmp, &QLineEdit::returnPressed, this, [this] { edtDBillCode->setFocus(); });
@@ -228,7 +260,8 @@ void TfrmBaseBillInput::buildGrid()
 {
     strGrid = new BillGrid(this);
     strGrid->setColumns(billColumns(kind()));
-    strGrid->setToolTip(BillEditorMessages::GridHint);
+    if (kind().gridHint)
+        strGrid->setToolTip(BillEditorMessages::GridHint);
     strGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     static_cast<QVBoxLayout *>(layout())->insertWidget(2, strGrid, 1);
 
@@ -273,8 +306,10 @@ void TfrmBaseBillInput::buildBottom()
         totals->addWidget(e);
         return e;
     };
-    edtMoney = total(QStringLiteral("edtMoney"), QStringLiteral("合计金额"), true);
-    edtQty = total(QStringLiteral("edtQty"), QStringLiteral("合计数量"), true);
+    edtMoney = total(QStringLiteral("edtMoney"), kind().moneyLabel, true);
+    lbMoney = qobject_cast<QLabel *>(totals->itemAt(totals->indexOf(edtMoney) - 1)->widget());
+    edtQty = total(QStringLiteral("edtQty"), kind().qtyLabel, true);
+    lbQty = qobject_cast<QLabel *>(totals->itemAt(totals->indexOf(edtQty) - 1)->widget());
     edtYhMoney = total(QStringLiteral("edtYhMoney"), QStringLiteral("优惠金额"), false);
     edtGetPay = total(QStringLiteral("edtGetPay"), QStringLiteral("本单应付"), true);
     totals->addStretch(1);
@@ -282,13 +317,19 @@ void TfrmBaseBillInput::buildBottom()
     lbStock->setObjectName(QStringLiteral("lbStock"));
     lbStock->setMinimumWidth(140);
     totals->addWidget(lbStock);
-    if (kind().layout != LineLayout::Priced) {
-        for (QLineEdit *e : { edtMoney, edtQty, edtYhMoney, edtGetPay }) {
-            e->hide();
-            if (QWidget *l = totals->itemAt(totals->indexOf(e) - 1)->widget())
-                l->hide();
-        }
+    // The plain layout totals quantity and amount; the stock-take has no totals panel.
+    QList<QLineEdit *> hidden;
+    if (kind().layout == LineLayout::Plain)
+        hidden = { edtYhMoney, edtGetPay };
+    else if (kind().layout != LineLayout::Priced)
+        hidden = { edtMoney, edtQty, edtYhMoney, edtGetPay };
+    for (QLineEdit *e : hidden) {
+        e->hide();
+        if (QWidget *l = totals->itemAt(totals->indexOf(e) - 1)->widget())
+            l->hide();
     }
+    if (kind().layout == LineLayout::StockTake)
+        pnlSn->hide();
     edtYhMoney->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), edtYhMoney));
     connect(edtYhMoney, &QLineEdit::textChanged, this, [this] { recomputeGetPay(); });
@@ -447,7 +488,9 @@ void TfrmBaseBillInput::setHeaderFromBill()
     edtEmp->setText(h.man);
     edtCustomName->setText(h.unitCode.trimmed().isEmpty() ? QString() : h.unitCode.trimmed() + QLatin1Char(')') + h.theUnit.trimmed());
     edtDBillCode->setText(h.dBillCode);
-    edtRemark->setText(h.note);
+    edtRemark->setText(kind().remarkColumn.isEmpty() ? h.note : h.remark);
+    edtNote->setText(h.note);
+    cbbType->setChoiceText(h.inOutType);
     edtFpCode->setText(h.fpCode);
     cbbInStock->setWarehouseText(h.ckId >= 0 ? m_dm.GetCKInfo(h.ckId) : QString());
     edtYhMoney->setText(h.notGetMoney.format(m_dm.settings().moneySet));
@@ -469,10 +512,11 @@ void TfrmBaseBillInput::applyMode()
     setEditingEnabled(true);
     if (view)
         btnSelectSP->hide();
-    for (QLineEdit *e : { edtFpCode, edtDBillCode, edtRemark, edtYhMoney })
+    for (QLineEdit *e : { edtFpCode, edtDBillCode, edtRemark, edtNote, edtYhMoney })
         e->setReadOnly(view);
     dDate->setReadOnly(view);
-    cbbInStock->setEnabled(!view);
+    for (ChoiceComboBox *box : findChildren<ChoiceComboBox *>())
+        box->setEnabled(!view);
     btnSelectEmp->setEnabled(!view);
     btnSelectCustom->setEnabled(!view);
     edtSn->setEnabled(!view);

@@ -7,33 +7,48 @@
 
 #include <QComboBox>
 
+#include <functional>
+
 class BillGrid;
 class QAction;
 class QDateEdit;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QMenu;
 class QToolButton;
 class Tdm;
 
-// A warehouse box: a list only, refilled from the warehouses every time it drops
-// down, so a warehouse added meanwhile can be chosen; keys do not type into it.
-class WarehouseComboBox : public QComboBox
+// A box that only chooses: refilled from its catalogue every time it drops down,
+// so an entry added meanwhile can be chosen; keys do not type into it.
+class ChoiceComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    ChoiceComboBox(Tdm &dm, std::function<QStringList(Tdm &)> choices, QWidget *parent = nullptr);
+    // The catalogue's items; the current text stays.
+    void refill();
+    // Shows the text (an item of the list, or the one item it adds); empty: nothing chosen.
+    void setChoiceText(const QString &text);
+    void showPopup() override;
+    // Chooses the item as a user does (refill, select, `activated`); false when it is not in the list.
+    bool choose(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    Tdm &m_dm;
+
+private:
+    std::function<QStringList(Tdm &)> m_choices;
+};
+
+// A warehouse box: FillCKInfo, one item "ID)CKName" per warehouse.
+class WarehouseComboBox : public ChoiceComboBox
 {
     Q_OBJECT
 public:
     explicit WarehouseComboBox(Tdm &dm, QWidget *parent = nullptr);
-    // FillCKInfo: one item "ID)CKName" per warehouse; the current text stays.
-    void refill();
-    // Shows the text (an item of the list, or the one item it adds).
-    void setWarehouseText(const QString &text);
-    void showPopup() override;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    Tdm &m_dm;
+    void setWarehouseText(const QString &text) { setChoiceText(text); }
 };
 
 // The one editor of every bill: header strip, line grid, totals, the choosers of
@@ -67,7 +82,7 @@ public:
     // picker prices them (the colour × size entry hands its cells over here). A
     // variant that is already a line refuses the whole selection with the duplicate
     // warning; filled lines are never overwritten. True when lines were written.
-    bool fillLines(const QList<PickedGoods> &picked);
+    bool fillLines(const QList<PickedGoods> &picked, bool fromPicker = false);
     // The ZlCKInfo ID of the bill's warehouse; -1 while none is chosen.
     int warehouseId() const;
 
@@ -87,6 +102,11 @@ public:
     QLineEdit *edtDBillCode;
     QLineEdit *edtRemark;
     QLabel *lbRemark;
+    // Warehouse documents: the note beside the remark, and the in/out type.
+    QLineEdit *edtNote;
+    QLabel *lbNote;
+    ChoiceComboBox *cbbType;
+    QLabel *lbType;
 
     BillGrid *strGrid;
     QToolButton *btnSelectSP;
@@ -94,6 +114,7 @@ public:
     // Totals panel and the current line's stock.
     QFrame *pnlSn;
     QLineEdit *edtMoney, *edtQty, *edtYhMoney, *edtGetPay;
+    QLabel *lbMoney, *lbQty;
     QLabel *lbStock;
 
     QLineEdit *edtSn;
@@ -107,7 +128,7 @@ public slots:
     void btnSaveClick();
     void btnShClick();
     void btnPrintClick();
-    void btnSelectSPClick();
+    virtual void btnSelectSPClick();
     void btnSelectEmpClick();
     void btnSelectCustomClick();
     void mmDelClick();
@@ -131,6 +152,24 @@ protected:
     bool AuditBill();
     void PrintBill();
 
+    // What a kind's editor does differently. Before the goods picker opens: false
+    // stops it. Picked and scanned goods into the model (the written rows).
+    virtual bool beforePick() { return true; }
+    virtual QList<int> placePicked(const QList<PickedGoods> &picked, int startRow, bool fromPicker);
+    virtual int placeScanned(const PickedGoods &goods);
+    // Before the checks of a save; false stops the save.
+    virtual bool beforeSave() { return true; }
+    // The header controls into the model, and back.
+    virtual void gatherHeader();
+    virtual void setHeaderFromBill();
+    // Where a refused check puts the focus.
+    virtual void focusProblem(const BillProblem &problem);
+    // Redraws the grid and the totals from the model.
+    void refreshLines();
+    Bill &billModel() { return m_bill; }
+    QString storedCode() const { return m_storedCode; }
+    QGridLayout *m_headerGrid = nullptr;
+
     // Window layout GridDB/<form>.ini: FormXY and FormGrid.
     void GetFormInfo();
     void SaveFormInfo();
@@ -149,9 +188,6 @@ private:
     void buildMenu();
     void applyMode();
     void applyRights();
-    void setHeaderFromBill();
-    // The header controls into the model, before checks and saves.
-    void gatherHeader();
     void showLines();
     void showRow(int row);
     void showTotals();

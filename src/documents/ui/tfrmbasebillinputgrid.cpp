@@ -206,6 +206,11 @@ void TfrmBaseBillInput::gridEnter(int row, int column)
                 btnSave->click();
             return;
         }
+        // Counting down a listed warehouse: the next line's counted quantity.
+        if (kind().layout == LineLayout::StockTake && row + 1 < m_bill.lines.size() && m_bill.lines.at(row + 1).hasGoods()) {
+            strGrid->moveTo(row + 1, 7);
+            return;
+        }
         strGrid->moveTo(row + 1, 1);
         return;
     }
@@ -219,6 +224,8 @@ void TfrmBaseBillInput::btnSelectSPClick()
     if (FOpt == TOpType::otView || !strGrid->isEnabled())
         return;
     strGrid->commitEditor();
+    if (!beforePick())
+        return;
     TfrmMutilInput picker(m_dm, this);
     picker.BillType = kind().pickerType;
     picker.exec();
@@ -232,24 +239,41 @@ void TfrmBaseBillInput::btnSelectSPClick()
         goods.spSn = v.spSn;
         picked << BillLookup::picked(goods, v.spQty);
     }
-    fillLines(picked);
+    fillLines(picked, true);
 }
 
-bool TfrmBaseBillInput::fillLines(const QList<PickedGoods> &picked)
+bool TfrmBaseBillInput::fillLines(const QList<PickedGoods> &picked, bool fromPicker)
 {
     if (FOpt == TOpType::otView || !strGrid->isEnabled() || picked.isEmpty())
         return false;
     strGrid->commitEditor();
-    QList<int> written;
-    if (!m_bill.fillPicked(picked, std::max(0, strGrid->currentRow()), &written)) {
-        ShowWarning(BillMessages::Duplicate);
+    const QList<int> written = placePicked(picked, std::max(0, strGrid->currentRow()), fromPicker);
+    if (written.isEmpty())
         return false;
+    refreshLines();
+    strGrid->moveTo(written.first(), 7);
+    return true;
+}
+
+QList<int> TfrmBaseBillInput::placePicked(const QList<PickedGoods> &picked, int startRow, bool)
+{
+    QList<int> written;
+    if (!m_bill.fillPicked(picked, startRow, &written)) {
+        ShowWarning(BillMessages::Duplicate);
+        return {};
     }
+    return written;
+}
+
+int TfrmBaseBillInput::placeScanned(const PickedGoods &goods)
+{
+    return m_bill.fillScanned(goods);
+}
+
+void TfrmBaseBillInput::refreshLines()
+{
     showLines();
     showTotals();
-    if (!written.isEmpty())
-        strGrid->moveTo(written.first(), 7);
-    return true;
 }
 
 int TfrmBaseBillInput::warehouseId() const
@@ -305,6 +329,9 @@ void TfrmBaseBillInput::edtSnEnter()
     const QString text = edtSn->text().trimmed();
     if (text.isEmpty() || FOpt == TOpType::otView || !strGrid->isEnabled())
         return;
+    strGrid->commitEditor();
+    if (!beforePick())
+        return;
     BillLookup::ScanResult found;
     try {
         found = BillLookup::scan(m_dm, text);
@@ -328,7 +355,13 @@ void TfrmBaseBillInput::edtSnEnter()
             return;
         chosen = chooser.chosenGoods();
     }
-    const int row = m_bill.fillScanned(BillLookup::picked(chosen));
+    int row = -1;
+    try {
+        row = placeScanned(BillLookup::picked(chosen));
+    } catch (const LtError &e) {
+        ShowError(e.message());
+        return;
+    }
     showLines();
     showTotals();
     strGrid->setCurrentCell(row, 1);
@@ -340,7 +373,7 @@ void TfrmBaseBillInput::openColorSizeEntry()
 {
     // A style's colours by sizes with the stock of the bill's warehouse; the
     // quantities typed become lines as the goods picker would write them.
-    if (FOpt == TOpType::otView || !strGrid->isEnabled())
+    if (FOpt == TOpType::otView || !strGrid->isEnabled() || !beforePick())
         return;
     m_bill.header.ckId = warehouseId();
     const QList<PickedGoods> picked = ColorSizeEntry::choose(m_dm, m_bill, this);

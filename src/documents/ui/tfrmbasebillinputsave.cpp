@@ -58,7 +58,14 @@ void TfrmBaseBillInput::gatherHeader()
     h.billCode = edtCode->text().trimmed();
     h.dDate = dDate->date();
     h.man = edtEmp->text().trimmed();
-    h.note = edtRemark->text().trimmed();
+    if (kind().remarkColumn.isEmpty()) {
+        h.note = edtRemark->text().trimmed();
+    } else {
+        h.note = edtNote->text().trimmed();
+        h.remark = edtRemark->text().trimmed();
+    }
+    if (kind().hasInOutType)
+        h.inOutType = cbbType->currentText().trimmed();
     const QString warehouse = cbbInStock->currentText();
     try {
         h.ckId = warehouse.trimmed().isEmpty() ? -1 : IdOf(warehouse);
@@ -88,22 +95,29 @@ bool TfrmBaseBillInput::CheckBillInput()
     if (!problem)
         return true;
     ShowWarning(problem->message);
-    switch (problem->field) {
+    focusProblem(*problem);
+    return false;
+}
+
+void TfrmBaseBillInput::focusProblem(const BillProblem &problem)
+{
+    auto dropDown = [](QComboBox *box) {
+        box->setFocus();
+        if (box->isVisible())
+            box->showPopup();
+    };
+    switch (problem.field) {
     case BillProblem::Code: edtCode->setFocus(); break;
     case BillProblem::Man: edtEmp->setFocus(); break;
     case BillProblem::Partner: edtCustomName->setFocus(); break;
-    case BillProblem::Warehouse:
-        cbbInStock->setFocus();
-        if (cbbInStock->isVisible())
-            cbbInStock->showPopup();
-        break;
+    case BillProblem::Warehouse: dropDown(cbbInStock); break;
+    case BillProblem::InOutType: dropDown(cbbType); break;
     case BillProblem::Lines:
-        if (problem->line >= 0)
-            strGrid->setCurrentCell(problem->line, 1);
+        if (problem.line >= 0)
+            strGrid->setCurrentCell(problem.line, 1);
         break;
     default: break;
     }
-    return false;
 }
 
 bool TfrmBaseBillInput::SaveNewBill()
@@ -171,7 +185,8 @@ void TfrmBaseBillInput::btnSaveClick()
 {
     if (FOpt == TOpType::otView || denied(btnSave->objectName()) || !btnSave->isEnabled())
         return;
-    if (!CheckBillInput())
+    strGrid->commitEditor();
+    if (!beforeSave() || !CheckBillInput())
         return;
     bool saved = false;
     {

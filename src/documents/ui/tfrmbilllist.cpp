@@ -188,7 +188,8 @@ void TfrmBillList::CancelRecord()
 
 void registerDocumentPages()
 {
-    for (BillKind kind : {BillKind::CKJH, BillKind::CKTH, BillKind::SXCH, BillKind::SXTH}) {
+    for (BillKind kind : {BillKind::CKJH, BillKind::CKTH, BillKind::SXCH, BillKind::SXTH, BillKind::SPRK, BillKind::SPCK,
+             BillKind::KCPD, BillKind::CKDB}) {
         PageRegistry::add(documentKind(kind).moduleKey,
             [kind](QWidget *parent) { return new TfrmBillList(*dm, kind, parent); });
     }

@@ -7,19 +7,20 @@
 
 #include <QKeyEvent>
 
-WarehouseComboBox::WarehouseComboBox(Tdm &dm, QWidget *parent)
+ChoiceComboBox::ChoiceComboBox(Tdm &dm, std::function<QStringList(Tdm &)> choices, QWidget *parent)
     : QComboBox(parent)
     , m_dm(dm)
+    , m_choices(std::move(choices))
 {
     setEditable(false);
 }
 
-void WarehouseComboBox::refill()
+void ChoiceComboBox::refill()
 {
     const QString current = currentText();
     QStringList items;
     try {
-        items = Warehouses::choices(m_dm);
+        items = m_choices(m_dm);
     } catch (const LtError &e) {
         ShowError(e.message());
         return;
@@ -30,7 +31,7 @@ void WarehouseComboBox::refill()
     setCurrentIndex(int(items.indexOf(current)));
 }
 
-void WarehouseComboBox::setWarehouseText(const QString &text)
+void ChoiceComboBox::setChoiceText(const QString &text)
 {
     if (text.isEmpty()) {
         setCurrentIndex(-1);
@@ -44,19 +45,35 @@ void WarehouseComboBox::setWarehouseText(const QString &text)
     setCurrentIndex(at);
 }
 
-void WarehouseComboBox::showPopup()
+void ChoiceComboBox::showPopup()
 {
     refill();
     QComboBox::showPopup();
 }
 
-void WarehouseComboBox::keyPressEvent(QKeyEvent *event)
+bool ChoiceComboBox::choose(const QString &text)
 {
-    // Only the list chooses: typing never picks a warehouse by its first letter.
+    refill();
+    const int at = findText(text);
+    if (at < 0)
+        return false;
+    setCurrentIndex(at);
+    emit activated(at);
+    return true;
+}
+
+void ChoiceComboBox::keyPressEvent(QKeyEvent *event)
+{
+    // Only the list chooses: typing never picks an entry by its first letter.
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Escape
         || event->key() == Qt::Key_F4 || (event->modifiers() & Qt::AltModifier)) {
         QComboBox::keyPressEvent(event);
         return;
     }
     event->accept();
+}
+
+WarehouseComboBox::WarehouseComboBox(Tdm &dm, QWidget *parent)
+    : ChoiceComboBox(dm, [](Tdm &d) { return Warehouses::choices(d); }, parent)
+{
 }
