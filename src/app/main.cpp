@@ -2,6 +2,7 @@
 #include "accountsets.h"
 #include "adminpages.h"
 #include "tfrmbilllist.h"
+#include "stockpages.h"
 #include "appsettings.h"
 #include "common.h"
 #include "demoshop.h"
@@ -222,6 +223,7 @@ int main(int argc, char *argv[])
     registerAdminPages();
     registerMasterDataPages();
     registerDocumentPages();
+    registerStockPages(data);
     std::unique_ptr<TfrmMain> mainWindow;
     try {
         mainWindow = std::make_unique<TfrmMain>(data);

@@ -199,4 +199,34 @@ QList<SizeMatrix> sizeMatrices(Tdm &dm, const QString &spCode, int stockId, bool
     return out;
 }
 
+MatrixSheet sheetOf(Tdm &dm, const QList<SizeMatrix> &matrices)
+{
+    QStringList sizes;
+    for (const SizeMatrix &m : matrices)
+        for (const QString &size : m.sizes)
+            if (!sizes.contains(size))
+                sizes << size;
+    sizes = ordered(sizes, CatalogueOrder::names(dm, CatalogueOrder::sizes()));
+    MatrixSheet sheet;
+    sheet.columns << QStringLiteral("仓库名称") << QStringLiteral("颜色") << sizes << QStringLiteral("合计");
+    const QString totalText = QStringLiteral("合计");
+    for (const SizeMatrix &m : matrices) {
+        for (int r = 0; r <= m.colors.size(); ++r) {
+            const bool total = r == m.colors.size();
+            QVariantList row{m.stockName, total ? totalText : m.colors.at(r)};
+            for (const QString &size : sizes) {
+                const int c = int(m.sizes.indexOf(size));
+                // Empty cells stay blank so the stock stands out; totals always show.
+                if (c < 0 || (!total && m.cell(r, c) == Money()))
+                    row << QVariant();
+                else
+                    row << QVariant::fromValue(total ? m.columnTotal(c) : m.cell(r, c));
+            }
+            row << QVariant::fromValue(total ? m.total() : m.rowTotal(r));
+            sheet.rows << row;
+        }
+    }
+    return sheet;
+}
+
 } // namespace StockView

@@ -61,4 +61,15 @@ struct SizeMatrix
 // all zero are left out.
 QList<SizeMatrix> sizeMatrices(Tdm &dm, const QString &spCode, int stockId, bool noShow0);
 
+// The matrices of several warehouses as one sheet for print and export: the
+// columns 仓库名称, 颜色, every size of any of them in the shop's order, 合计; one row
+// per warehouse and colour (cells without stock empty), and a 合计 row after each
+// warehouse.
+struct MatrixSheet
+{
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+MatrixSheet sheetOf(Tdm &dm, const QList<SizeMatrix> &matrices);
+
 } // namespace StockView

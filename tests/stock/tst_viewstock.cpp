@@ -1,0 +1,142 @@
+#include "billfixtures.h"
+#include "pagetesthelpers.h"
+#include "posting.h"
+#include "testdb.h"
+#include "tfrmsizematrix.h"
+#include "tfrmviewstock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace BillFixtures;
+using namespace PageTest;
+
+class TstViewStock : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { TestDb::addBackendRows(); }
+    void init();
+    void cleanup() { m_set.reset(); }
+
+    void gridsFollowFiltersAndShowCost();
+    void recomputeAsksAndRepairs_data();
+    void recomputeAsksAndRepairs();
+    void sizeMatrixWindow();
+
+private:
+    void fill();
+    std::unique_ptr<TestAccountSet> m_set;
+};
+
+void TstViewStock::init()
+{
+    m_set = std::make_unique<TestAccountSet>();
+    LT_REQUIRE_BACKEND(m_set->ok());
+    fill();
+}
+
+void TstViewStock::fill()
+{
+    Tdm &dm = m_set->dm();
+    dm.exec("INSERT INTO ZlCKInfo (CKName) VALUES (?)", {"分仓"});
+    dm.exec("INSERT INTO ZlSpInfo (SpCode, SpName, ClassID, SpDw, SpPinPai) VALUES (?, ?, 0, '件', '翎拓')", {"A", "长款风衣"});
+    dm.exec("INSERT INTO ZlSpInfo (SpCode, SpName, ClassID, SpDw, SpPinPai) VALUES (?, ?, 0, '件', '翎拓')", {"B", "衬衫"});
+    dm.exec("INSERT INTO ZlSpInfo (SpCode, SpName, ClassID, SpDw, SpPinPai) VALUES (?, ?, 0, '条', '翎拓')", {"C", "牛仔裤"});
+    int place = 0;
+    for (const char *s : {"S", "M", "L"})
+        dm.exec("INSERT INTO ZlSize (SizeCode, SizeName, SortNo) VALUES (?, ?, ?)", {QString::number(place), s, ++place});
+    Posting::audit(dm, BillKind::CKJH,
+        store(dm, BillKind::CKJH, 1, {{"A", "红", "M", 10, 10}, {"A", "红", "L", 4, 12}, {"A", "蓝", "S", 6, 10}, {"B", "白", "M", 2, 30}}),
+        "admin");
+    Posting::audit(dm, BillKind::CKDB, store(dm, BillKind::CKDB, 1, {{"A", "红", "M", 3, 10}}, 2), "admin");
+}
+
+void TstViewStock::gridsFollowFiltersAndShowCost()
+{
+    Tdm &dm = m_set->dm();
+    RecordingDialogs dialogs;
+    Open<TfrmViewStock> page(dm);
+    page->show();
+    QCOMPARE(column(page->grid(), "SpCode"), QStringList({"A", "B", "C"}));
+    selectRow(page->grid(), "SpCode", "A");
+    QCOMPARE(page->DBGrid2->rowCount(), 4);
+    screenshot(page.get(), "viewstock");
+
+    // No field chosen: the text is found in the name as well as the code.
+    page->edtSearch->setText("风衣");
+    page->btnSearchClick();
+    QCOMPARE(column(page->grid(), "SpCode"), QStringList({"A"}));
+    page->edtSearch->clear();
+
+    dm.settings().noShow0 = 1;
+    page->cbxStock->setCurrentIndex(page->cbxStock->findText("2)", Qt::MatchStartsWith));
+    page->RefreshRecord();
+    QCOMPARE(column(page->grid(), "SpCode"), QStringList({"A"}));
+    QCOMPARE(page->DBGrid2->rowCount(), 1);
+    QCOMPARE(page->DBGrid2->currentValue("CKName").toString(), QString("分仓"));
+    QCOMPARE(Money::fromVariant(page->DBGrid2->currentValue("SpCosPrice")), Money(10));
+    QCOMPARE(Money::fromVariant(page->DBGrid2->currentValue("SpMoney")), Money(30));
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TstViewStock::recomputeAsksAndRepairs_data()
+{
+    QTest::addColumn<bool>("cost");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("quantities") << false << true;
+    QTest::newRow("quantities, declined") << false << false;
+    QTest::newRow("costs") << true << true;
+}
+
+void TstViewStock::recomputeAsksAndRepairs()
+{
+    QFETCH(bool, cost);
+    QFETCH(bool, answer);
+    Tdm &dm = m_set->dm();
+    const Row good = stock(dm, 1, "A");
+    dm.exec("UPDATE StockInfo SET SpCount = 99, SpMoney = 1 WHERE StockID = 1 AND SpCode = 'A' AND SpColor = '红' AND SpSize = 'M'");
+    RecordingDialogs dialogs;
+    dialogs.answers << answer;
+    Open<TfrmViewStock> page(dm);
+    page->show();
+    (cost ? page->btnCountCost : page->btnCountStock)->click();
+    QVERIFY(dialogs.messages.size() >= 1);
+    QCOMPARE(dialogs.messages.first().caption, QString("系统询问"));
+    QVERIFY(dialogs.messages.first().text.contains(cost ? "核算成本" : "核算库存"));
+    const Row now = stock(dm, 1, "A");
+    if (!answer) {
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(now.count, Money(99));
+        return;
+    }
+    QCOMPARE(dialogs.lastText(), cost ? QString("成本计算完成。请在本窗口中点击刷新按钮查看最新库存状态。")
+                                      : QString("计算完成，请点击本窗口的刷新按钮查看最新库存状态。"));
+    QCOMPARE(dialogs.messages.last().caption, QString("友情提示"));
+    QCOMPARE(cost ? now.money : now.count, cost ? good.money : good.count);
+    QCOMPARE(cost ? now.count : now.money, cost ? Money(99) : Money(1)); // the other run's columns are left alone
+}
+
+void TstViewStock::sizeMatrixWindow()
+{
+    Tdm &dm = m_set->dm();
+    TfrmSizeMatrix w(dm, "A", "长款风衣", 0);
+    w.resize(640, 300);
+    const QStringList expectedColumns{"仓库名称", "颜色", "S", "M", "L", "合计"};
+    QCOMPARE(w.sheet().columns, expectedColumns);
+    QCOMPARE(w.table()->rowCount(), 5); // 红, 蓝, 合计 in the main warehouse; 红, 合计 in 分仓
+    QCOMPARE(w.table()->item(2, 1)->text(), QString("合计"));
+    QCOMPARE(Money::fromString(w.table()->item(2, 5)->text()), Money(17));
+    QCOMPARE(Money::fromString(w.table()->item(0, 3)->text()), Money(7));
+    QVERIFY(w.table()->item(3, 2)->text().isEmpty()); // 分仓 has no S
+    QVERIFY(w.html().contains("<th>L</th>"));
+    screenshot(&w, "sizematrix");
+}
+
+QTEST_MAIN(TstViewStock)
+#include "tst_viewstock.moc"
