@@ -2,10 +2,13 @@
 #include "pagetesthelpers.h"
 #include "posting.h"
 #include "testdb.h"
+#include "tfrminoutdetail.h"
 #include "tfrmsizematrix.h"
 #include "tfrmviewstock.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -28,6 +31,7 @@ private slots:
     void recomputeAsksAndRepairs_data();
     void recomputeAsksAndRepairs();
     void sizeMatrixWindow();
+    void inOutDetailWindow();
 
 private:
     void fill();
@@ -136,6 +140,31 @@ void TstViewStock::sizeMatrixWindow()
     QVERIFY(w.table()->item(3, 2)->text().isEmpty()); // 分仓 has no S
     QVERIFY(w.html().contains("<th>L</th>"));
     screenshot(&w, "sizematrix");
+}
+
+void TstViewStock::inOutDetailWindow()
+{
+    Tdm &dm = m_set->dm();
+    store(dm, BillKind::SXCH, 1, {{"A", "红", "M", 1, 30}}); // a draft
+    RecordingDialogs dialogs;
+    Open<TfrmInOutDetail> page(dm);
+    page->show();
+    page->dDate1->setDate(QDate(2026, 3, 1));
+    page->dDate2->setDate(QDate(2026, 3, 31));
+    page->btnCount->click();
+    QCOMPARE(page->grid()->rowCount(), 6); // four received lines, the transfer twice
+    page->chkStock->setChecked(true);
+    page->cbxStock->setCurrentIndex(page->cbxStock->findText("2)", Qt::MatchStartsWith));
+    page->btnCount->click();
+    QCOMPARE(column(page->grid(), "BillType"), QStringList({"仓库调拨单"}));
+    QCOMPARE(Money::fromVariant(page->grid()->value(0, "SpQty")), Money(3));
+    page->chkStock->setChecked(false);
+    page->rbNotAudited->setChecked(true);
+    QCOMPARE(column(page->grid(), "BillType"), QStringList({"销售出货单"}));
+    QCOMPARE(column(page->grid(), "SHState"), QStringList({"未审核"}));
+    page->rbAll->setChecked(true);
+    screenshot(page.get(), "inoutdetail");
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 QTEST_MAIN(TstViewStock)

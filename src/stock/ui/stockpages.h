@@ -2,5 +2,6 @@
 
 class Tdm;
 
-// Puts the stock view under its menu item (mmViewStock).
+// Puts the stock view and the in/out detail under their menu items (mmViewStock,
+// mmInOutDetail).
 void registerStockPages(Tdm &dm);
