@@ -3,6 +3,7 @@
 #include "adminpages.h"
 #include "tfrmbilllist.h"
 #include "stockpages.h"
+#include "tfrmshowstockwarning.h"
 #include "appsettings.h"
 #include "common.h"
 #include "demoshop.h"
@@ -236,6 +237,10 @@ int main(int argc, char *argv[])
         TfrmMain *window = mainWindow.get();
         mainWindow->setMenuHandler(menuName, [&data, menuName, window] { openGroupDialog(data, menuName, window); });
     }
+    mainWindow->setStockWarningWindow([&data](QWidget *parent) {
+        TfrmShowStockWarning warning(data, parent);
+        warning.exec();
+    });
     mainWindow->showMaximized();
     return app->exec();
 }

@@ -3,6 +3,7 @@
 #include "posting.h"
 #include "testdb.h"
 #include "tfrminoutdetail.h"
+#include "tfrmshowstockwarning.h"
 #include "tfrmsizematrix.h"
 #include "tfrmviewstock.h"
 
@@ -32,6 +33,7 @@ private slots:
     void recomputeAsksAndRepairs();
     void sizeMatrixWindow();
     void inOutDetailWindow();
+    void stockWarningWindow();
 
 private:
     void fill();
@@ -164,6 +166,23 @@ void TstViewStock::inOutDetailWindow()
     QCOMPARE(column(page->grid(), "SHState"), QStringList({"未审核"}));
     page->rbAll->setChecked(true);
     screenshot(page.get(), "inoutdetail");
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TstViewStock::stockWarningWindow()
+{
+    Tdm &dm = m_set->dm();
+    dm.exec("INSERT INTO ZlSpInfo_2 (SpCode, SpColor, SpSize, SpLow, SpHi) VALUES ('A', '红', 'M', 9, 0)");
+    dm.exec("INSERT INTO ZlSpInfo_2 (SpCode, SpColor, SpSize, SpLow, SpHi) VALUES ('A', '蓝', 'S', 0, 20)");
+    RecordingDialogs dialogs;
+    TfrmShowStockWarning w(dm);
+    // 红/M: 7 in the main warehouse and 3 in 分仓, both under 9; 蓝/S within its limit.
+    QCOMPARE(w.DBGrid1->rowCount(), 2);
+    QCOMPARE(column(w.DBGrid1, "SpColor"), QStringList({"红", "红"}));
+    w.show();
+    screenshot(&w, "stockwarning");
+    w.btnOK->click();
+    QVERIFY(!w.isVisible());
     QVERIFY(dialogs.messages.isEmpty());
 }
 
