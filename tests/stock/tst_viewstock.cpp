@@ -1,6 +1,10 @@
 #include "billfixtures.h"
 #include "pagetesthelpers.h"
 #include "posting.h"
+#include "reportbinding.h"
+#include "reportlayout.h"
+#include "reporttemplate.h"
+#include "resources.h"
 #include "testdb.h"
 #include "tfrminoutdetail.h"
 #include "tfrmshowstockwarning.h"
@@ -32,6 +36,8 @@ private slots:
     void recomputeAsksAndRepairs_data();
     void recomputeAsksAndRepairs();
     void sizeMatrixWindow();
+    void stockReportsRender_data();
+    void stockReportsRender();
     void inOutDetailWindow();
     void stockWarningWindow();
 
@@ -126,6 +132,35 @@ void TstViewStock::recomputeAsksAndRepairs()
     QCOMPARE(dialogs.messages.last().caption, QString("友情提示"));
     QCOMPARE(cost ? now.money : now.count, cost ? good.money : good.count);
     QCOMPARE(cost ? now.count : now.money, cost ? Money(99) : Money(1)); // the other run's columns are left alone
+}
+
+void TstViewStock::stockReportsRender_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("sum") << int(btStockViewSum) << QStringList({"库存报表汇总", "长款风衣", "衬衫", "22.00"});
+    QTest::newRow("group") << int(btStockViewGroup) << QStringList({"库存报表分组", "分仓", "268.00"});
+    QTest::newRow("detail") << int(btStockViewDetail) << QStringList({"库存报表明细", "长款风衣", "20.00", "208.00"});
+}
+
+void TstViewStock::stockReportsRender()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, shown);
+    Tdm &dm = m_set->dm();
+    RecordingDialogs dialogs;
+    Open<TfrmViewStock> page(dm);
+    page->show();
+    selectRow(page->grid(), "SpCode", "A");
+    ReportDataset main, detail;
+    QVERIFY(page->reportDatasets(kind, main, detail));
+    const ReportData data = ReportBinding::bindDatasets(TBillType(kind), main, detail);
+    const QString file = Resources::path(QStringLiteral("Reports/%1.xml").arg(reportKind(TBillType(kind)).templateName));
+    ReportEngine engine(ReportTemplate::load(file));
+    ReportBinding::apply(engine, data, ReportBinding::variables(dm.settings(), data, {}, {}), dm.settings());
+    const QString text = engine.prepare().plainText();
+    for (const QString &s : shown)
+        QVERIFY2(text.contains(s), qPrintable(s + " missing in: " + text.left(400)));
 }
 
 void TstViewStock::sizeMatrixWindow()

@@ -216,42 +216,50 @@ void TfrmViewStock::PrintRecord()
 
 void TfrmViewStock::printReport(int kind)
 {
+    ReportDataset main, detail;
+    if (!reportDatasets(kind, main, detail))
+        return;
+    TfrmReport report(dm(), this);
+    report.ShowReport(TBillType(kind), main, detail);
+}
+
+bool TfrmViewStock::reportDatasets(int kind, ReportDataset &main, ReportDataset &detail)
+{
     if (m_grid->isEmpty()) {
         ShowWarning(QStringLiteral("没有数据可打印。"));
-        return;
+        return false;
     }
     const QString code = m_grid->currentValue(QStringLiteral("SpCode")).toString().trimmed();
     if (code.isEmpty())
-        return;
+        return false;
     const bool noShow0 = dm().settings().noShow0 == 1;
     const int stock = chosenStock();
-    ReportDataset main, detail;
     if (kind == btStockViewDetail) {
         // The current style and its stock rows.
         ListQuery one = listQuery();
         one.filter.equals(QStringLiteral("a.SpCode"), code);
         main = datasetOf(dm(), one, ReportBinding::MainName);
         detail = datasetOf(dm(), StockView::stockRows(dm(), code, stock, noShow0), ReportBinding::DetailName);
-    } else {
-        main = datasetOf(dm(), listQuery(), ReportBinding::MainName);
-        if (kind == btStockViewGroup) {
-            // Every listed style with its stock rows, in the order of the styles.
-            ListQuery rows = StockView::stockRows(dm(), QString(), stock, noShow0);
-            rows.own = Condition();
-            if (stock != 0)
-                rows.own.equals(QStringLiteral("b.StockID"), stock);
-            if (noShow0)
-                rows.own.andWhere(QStringLiteral("b.SpCount <> 0"));
-            rows.own.andWhere(QStringLiteral("b.SpCode IN (SELECT lq.SpCode FROM (%1) lq)").arg(listQuery().innerSql()),
-                              listQuery().values());
-            rows.tail = QStringLiteral(" ORDER BY b.SpCode, b.StockID, b.SpColor, b.SpSize");
-            detail = datasetOf(dm(), rows, ReportBinding::DetailName);
-        } else {
-            detail = main;
-        }
+        return true;
     }
-    TfrmReport report(dm(), this);
-    report.ShowReport(TBillType(kind), main, detail);
+    main = datasetOf(dm(), listQuery(), ReportBinding::MainName);
+    if (kind != btStockViewGroup) {
+        detail = main;
+        detail.setName(ReportBinding::DetailName);
+        return true;
+    }
+    // Every listed style's stock rows, style by style.
+    ListQuery rows = StockView::stockRows(dm(), QString(), stock, noShow0);
+    rows.own = Condition();
+    if (stock != 0)
+        rows.own.equals(QStringLiteral("b.StockID"), stock);
+    if (noShow0)
+        rows.own.andWhere(QStringLiteral("b.SpCount <> 0"));
+    rows.own.andWhere(QStringLiteral("b.SpCode IN (SELECT lq.SpCode FROM (%1) lq)").arg(listQuery().innerSql()),
+                      listQuery().values());
+    rows.tail = QStringLiteral(" ORDER BY b.SpCode, b.StockID, b.SpColor, b.SpSize");
+    detail = datasetOf(dm(), rows, ReportBinding::DetailName);
+    return true;
 }
 
 namespace {

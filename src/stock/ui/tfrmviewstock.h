@@ -4,6 +4,7 @@
 #include "tfrmbasequerymanager.h"
 
 class LtGrid;
+class ReportDataset;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -23,6 +24,8 @@ public:
     void PrintRecord() override;
     // Prints one of the three stock reports (btStockViewSum, btStockViewGroup, btStockViewDetail).
     void printReport(int kind);
+    // What a stock report prints: false, after any message, when there is nothing.
+    bool reportDatasets(int kind, ReportDataset &main, ReportDataset &detail);
 
     void btnSearchClick();
     void btnCountStockClick();
