@@ -2,6 +2,8 @@
 #include "accountsets.h"
 #include "adminpages.h"
 #include "tfrmbilllist.h"
+#include "stockpages.h"
+#include "tfrmshowstockwarning.h"
 #include "appsettings.h"
 #include "common.h"
 #include "demoshop.h"
@@ -222,6 +224,7 @@ int main(int argc, char *argv[])
     registerAdminPages();
     registerMasterDataPages();
     registerDocumentPages();
+    registerStockPages(data);
     std::unique_ptr<TfrmMain> mainWindow;
     try {
         mainWindow = std::make_unique<TfrmMain>(data);
@@ -234,6 +237,10 @@ int main(int argc, char *argv[])
         TfrmMain *window = mainWindow.get();
         mainWindow->setMenuHandler(menuName, [&data, menuName, window] { openGroupDialog(data, menuName, window); });
     }
+    mainWindow->setStockWarningWindow([&data](QWidget *parent) {
+        TfrmShowStockWarning warning(data, parent);
+        warning.exec();
+    });
     mainWindow->showMaximized();
     return app->exec();
 }

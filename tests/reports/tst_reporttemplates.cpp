@@ -78,7 +78,9 @@ private slots:
                 continue;
             }
             QVERIFY(!kind.templateName.isEmpty());
-            const bool delivered = isDocumentKind(kind.type) || kind.type == btPos || isLabelKind(kind.type);
+            const bool delivered = isDocumentKind(kind.type) || kind.type == btPos || isLabelKind(kind.type)
+                || kind.type == btStockViewSum || kind.type == btStockViewGroup || kind.type == btStockViewDetail
+                || kind.type == btInOutReport;
             const QString file = Resources::path(QStringLiteral("Reports/%1.xml").arg(kind.templateName));
             if (delivered) {
                 QVERIFY2(QFileInfo::exists(file), qPrintable(file));

@@ -40,13 +40,15 @@ TfrmProcess::TfrmProcess(QWidget *parent)
     outer->addWidget(panel);
 }
 
-BusyScope::BusyScope(QWidget *over)
+BusyScope::BusyScope(QWidget *over, const QString &text)
 {
     if (g_depth++ > 0)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QWidget *anchor = over ? over->window() : QApplication::activeWindow();
     g_window = new TfrmProcess(anchor);
+    if (!text.isEmpty())
+        g_window->Label1->setText(text);
     const QRect area = anchor && anchor->isVisible() ? anchor->geometry()
         : QGuiApplication::primaryScreen()           ? QGuiApplication::primaryScreen()->availableGeometry()
                                                      : QRect(0, 0, 800, 600);

@@ -20,7 +20,8 @@ public:
 class BusyScope
 {
 public:
-    explicit BusyScope(QWidget *over = nullptr);
+    // `text` replaces the window's usual line (a long repair run says what it does).
+    explicit BusyScope(QWidget *over = nullptr, const QString &text = {});
     ~BusyScope();
     BusyScope(const BusyScope &) = delete;
     BusyScope &operator=(const BusyScope &) = delete;
