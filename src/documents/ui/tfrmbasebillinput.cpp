@@ -116,7 +116,12 @@ TfrmBaseBillInput::TfrmBaseBillInput(Tdm &dm, BillKind kind, QWidget *parent)
     resize(898, 560);
 }
 
-TfrmBaseBillInput::~TfrmBaseBillInput() = default;
+TfrmBaseBillInput::~TfrmBaseBillInput()
+{
+    // Closing a visible editor hides it only in QDialog's destructor, which commits an
+    // open cell editor; the bill it would write into is gone by then.
+    strGrid->disconnect(this);
+}
 
 void TfrmBaseBillInput::buildHeader()
 {
