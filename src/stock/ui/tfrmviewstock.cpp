@@ -45,6 +45,18 @@ ReportDataset datasetOf(Tdm &dm, const ListQuery &query, const QString &name)
     return ReportDataset::fromQuery(name, q);
 }
 
+// The styles as the grid lists them, in its order: without one the backends
+// return them in any order.
+ReportDataset listedDataset(Tdm &dm, const ListQuery &query, const ListOrder &order, const QString &name)
+{
+    const ListOrder by = order.isEmpty() ? ListOrder { QStringLiteral("SpCode") } : order;
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT * FROM (%1) lq ORDER BY lq.%2 %3")
+                              .arg(query.innerSql(), Condition::checkedColumn(by.field),
+                                  by.descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+        query.values());
+    return ReportDataset::fromQuery(name, q);
+}
+
 } // namespace
 
 TfrmViewStock::TfrmViewStock(Tdm &dm, QWidget *parent)
@@ -242,7 +254,7 @@ bool TfrmViewStock::reportDatasets(int kind, ReportDataset &main, ReportDataset 
         detail = datasetOf(dm(), StockView::stockRows(dm(), code, stock, noShow0), ReportBinding::DetailName);
         return true;
     }
-    main = datasetOf(dm(), listQuery(), ReportBinding::MainName);
+    main = listedDataset(dm(), listQuery(), m_grid->listModel()->order(), ReportBinding::MainName);
     if (kind != btStockViewGroup) {
         detail = main;
         detail.setName(ReportBinding::DetailName);
