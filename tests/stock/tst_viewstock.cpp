@@ -8,6 +8,7 @@
 #include "testdb.h"
 #include "tfrminoutdetail.h"
 #include "tfrmshowstockwarning.h"
+#include "tfrmselectsp.h"
 #include "tfrmsizematrix.h"
 #include "tfrmviewstock.h"
 
@@ -190,6 +191,20 @@ void TstViewStock::inOutDetailWindow()
     page->dDate2->setDate(QDate(2026, 3, 31));
     page->btnCount->click();
     QCOMPARE(page->grid()->rowCount(), 6); // four received lines, the transfer twice
+    // The code filter's style chosen in the goods picker.
+    QVERIFY(!page->btnSelectSp->isEnabled());
+    page->chkCode->setChecked(true);
+    whenModal<TfrmSelectSp>([](TfrmSelectSp *picker) {
+        selectRow(picker->grid(), "SpCode", "B");
+        picker->btnSelect->click();
+    });
+    page->btnSelectSp->click();
+    QCOMPARE(page->cbxCode->currentText(), QString("B"));
+    page->btnCount->click();
+    QCOMPARE(column(page->grid(), "SpCode"), QStringList({"B"}));
+    page->chkCode->setChecked(false);
+    page->btnCount->click();
+    QCOMPARE(page->grid()->rowCount(), 6);
     page->chkStock->setChecked(true);
     page->cbxStock->setCurrentIndex(page->cbxStock->findText("2)", Qt::MatchStartsWith));
     page->btnCount->click();

@@ -5,6 +5,7 @@
 #include "reportdataset.h"
 #include "tdm.h"
 #include "tfrmreport.h"
+#include "tfrmselectsp.h"
 #include "userdialogs.h"
 #include "warehouses.h"
 
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TfrmInOutDetail::TfrmInOutDetail(Tdm &dm, QWidget *parent)
@@ -61,6 +63,15 @@ TfrmInOutDetail::TfrmInOutDetail(Tdm &dm, QWidget *parent)
     row(3, "chkColor", "商品颜色", chkColor, "cbxColor", cbxColor, false);
     row(4, "chkSize", "商品尺码", chkSize, "cbxSize", cbxSize, false);
     row(5, "chkStock", "仓库过滤", chkStock, "cbxStock", cbxStock, false);
+    // The code can also be chosen in the goods picker.
+    btnSelectSp = new QToolButton(tsLeft);
+    btnSelectSp->setObjectName(QStringLiteral("btnSelectSp"));
+    btnSelectSp->setText(QStringLiteral("..."));
+    btnSelectSp->setToolTip(QStringLiteral("选择商品"));
+    btnSelectSp->setEnabled(false);
+    connect(chkCode, &QCheckBox::toggled, btnSelectSp, &QWidget::setEnabled);
+    connect(btnSelectSp, &QToolButton::clicked, this, [this] { guarded([this] { btnSelectSpClick(); }); });
+    filters->addWidget(btnSelectSp, 0, 2);
     filters->setColumnStretch(1, 1);
     auto *state = new QGroupBox(tsLeft);
     auto *stateLayout = new QVBoxLayout(state);
@@ -104,6 +115,14 @@ void TfrmInOutDetail::loadList()
     for (QComboBox *c : {cbxCode, cbxName, cbxKg, cbxColor, cbxSize, cbxStock})
         c->setCurrentIndex(-1);
     RefreshRecord();
+}
+
+void TfrmInOutDetail::btnSelectSpClick()
+{
+    TfrmSelectSp picker(dm(), this);
+    if (picker.exec() != QDialog::Accepted || picker.GetSpCode().isEmpty())
+        return;
+    cbxCode->setCurrentText(picker.GetSpCode());
 }
 
 InOutDetail::Filter TfrmInOutDetail::filter() const

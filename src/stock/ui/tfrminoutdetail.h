@@ -6,6 +6,7 @@
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
+class QToolButton;
 
 // "商品出入库明细报表": every stock-moving document line between two dates, over all
 // document kinds, with its signed change; filters by goods, colour, size,
@@ -19,10 +20,13 @@ public:
     void RefreshRecord() override;
     void PrintRecord() override;
     InOutDetail::Filter filter() const;
+    // Chooses the style of the code filter in the goods picker.
+    void btnSelectSpClick();
 
     QCheckBox *chkCode, *chkName, *chkKg, *chkColor, *chkSize, *chkStock;
     QComboBox *cbxCode, *cbxName, *cbxKg, *cbxColor, *cbxSize, *cbxStock;
     QRadioButton *rbAudited, *rbNotAudited, *rbAll;
+    QToolButton *btnSelectSp;
 
 protected:
     void loadList() override;
