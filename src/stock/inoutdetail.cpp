@@ -2,6 +2,8 @@
 
 #include "tdm.h"
 
+#include <QSqlQuery>
+
 namespace InOutDetail {
 
 namespace {
@@ -78,6 +80,14 @@ Condition query(Tdm &dm, const Filter &f)
     }
     out.sql = parts.join(QStringLiteral(" UNION ALL "));
     return out;
+}
+
+QPair<QString, QString> nameAndKg(Tdm &dm, const QString &spCode)
+{
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT SpName, SpKg FROM ZlSpInfo WHERE SpCode = ?"), { spCode.trimmed() });
+    if (!q.next())
+        return {};
+    return { q.value(0).toString().trimmed(), q.value(1).toString().trimmed() };
 }
 
 } // namespace InOutDetail

@@ -3,6 +3,7 @@
 #include "condition.h"
 
 #include <QDate>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -29,5 +30,9 @@ const QStringList &titles();
 
 // The whole query with its bound values.
 Condition query(Tdm &dm, const Filter &filter);
+
+// The name and the specification of a style, as its filters take them from the
+// goods picker; empty texts when the style is gone.
+QPair<QString, QString> nameAndKg(Tdm &dm, const QString &spCode);
 
 } // namespace InOutDetail

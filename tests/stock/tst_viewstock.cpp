@@ -203,6 +203,17 @@ void TstViewStock::inOutDetailWindow()
     page->btnCount->click();
     QCOMPARE(column(page->grid(), "SpCode"), QStringList({"B"}));
     page->chkCode->setChecked(false);
+    // The name filter takes the chosen style's name.
+    page->chkName->setChecked(true);
+    whenModal<TfrmSelectSp>([](TfrmSelectSp *picker) {
+        selectRow(picker->grid(), "SpCode", "B");
+        picker->btnSelect->click();
+    });
+    page->btnSelectSpName->click();
+    QCOMPARE(page->cbxName->currentText(), QString("衬衫"));
+    QCOMPARE(page->filter().spName, QString("衬衫"));
+    page->chkName->setChecked(false);
+    QVERIFY(page->filter().spName.isEmpty());
     page->btnCount->click();
     QCOMPARE(page->grid()->rowCount(), 6);
     page->chkStock->setChecked(true);

@@ -63,15 +63,21 @@ TfrmInOutDetail::TfrmInOutDetail(Tdm &dm, QWidget *parent)
     row(3, "chkColor", "商品颜色", chkColor, "cbxColor", cbxColor, false);
     row(4, "chkSize", "商品尺码", chkSize, "cbxSize", cbxSize, false);
     row(5, "chkStock", "仓库过滤", chkStock, "cbxStock", cbxStock, false);
-    // The code can also be chosen in the goods picker.
-    btnSelectSp = new QToolButton(tsLeft);
-    btnSelectSp->setObjectName(QStringLiteral("btnSelectSp"));
-    btnSelectSp->setText(QStringLiteral("..."));
-    btnSelectSp->setToolTip(QStringLiteral("选择商品"));
-    btnSelectSp->setEnabled(false);
-    connect(chkCode, &QCheckBox::toggled, btnSelectSp, &QWidget::setEnabled);
-    connect(btnSelectSp, &QToolButton::clicked, this, [this] { guarded([this] { btnSelectSpClick(); }); });
-    filters->addWidget(btnSelectSp, 0, 2);
+    // The goods filters take their text from the goods picker (or typing).
+    const auto pickerButton = [&](int r, const char *name, QCheckBox *check, void (TfrmInOutDetail::*click)()) {
+        auto *b = new QToolButton(tsLeft);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(QStringLiteral("选择商品"));
+        b->setEnabled(false);
+        connect(check, &QCheckBox::toggled, b, &QWidget::setEnabled);
+        connect(b, &QToolButton::clicked, this, [this, click] { guarded([this, click] { (this->*click)(); }); });
+        filters->addWidget(b, r, 2);
+        return b;
+    };
+    btnSelectSp = pickerButton(0, "btnSelectSp", chkCode, &TfrmInOutDetail::btnSelectSpClick);
+    btnSelectSpName = pickerButton(1, "btnSelectSpName", chkName, &TfrmInOutDetail::btnSelectSpNameClick);
+    btnSelectSpKg = pickerButton(2, "btnSelectSpKg", chkKg, &TfrmInOutDetail::btnSelectSpKgClick);
     filters->setColumnStretch(1, 1);
     auto *state = new QGroupBox(tsLeft);
     auto *stateLayout = new QVBoxLayout(state);
@@ -100,29 +106,38 @@ void TfrmInOutDetail::loadList()
     cbxColor->addItems(CatalogueOrder::names(dm(), CatalogueOrder::colors()));
     cbxSize->addItems(CatalogueOrder::names(dm(), CatalogueOrder::sizes()));
     cbxStock->addItems(Warehouses::choices(dm()));
-    QSqlQuery q = dm().exec(QStringLiteral("SELECT SpCode, SpName, SpKg FROM ZlSpInfo ORDER BY SpCode"));
-    QStringList names, kgs;
-    while (q.next()) {
-        cbxCode->addItem(q.value(0).toString());
-        names << q.value(1).toString();
-        if (!q.value(2).toString().trimmed().isEmpty())
-            kgs << q.value(2).toString();
-    }
-    names.removeDuplicates();
-    kgs.removeDuplicates();
-    cbxName->addItems(names);
-    cbxKg->addItems(kgs);
     for (QComboBox *c : {cbxCode, cbxName, cbxKg, cbxColor, cbxSize, cbxStock})
         c->setCurrentIndex(-1);
     RefreshRecord();
 }
 
-void TfrmInOutDetail::btnSelectSpClick()
+QString TfrmInOutDetail::pickStyle()
 {
     TfrmSelectSp picker(dm(), this);
-    if (picker.exec() != QDialog::Accepted || picker.GetSpCode().isEmpty())
-        return;
-    cbxCode->setCurrentText(picker.GetSpCode());
+    if (picker.exec() != QDialog::Accepted)
+        return {};
+    return picker.GetSpCode();
+}
+
+void TfrmInOutDetail::btnSelectSpClick()
+{
+    const QString code = pickStyle();
+    if (!code.isEmpty())
+        cbxCode->setCurrentText(code);
+}
+
+void TfrmInOutDetail::btnSelectSpNameClick()
+{
+    const QString code = pickStyle();
+    if (!code.isEmpty())
+        cbxName->setCurrentText(InOutDetail::nameAndKg(dm(), code).first);
+}
+
+void TfrmInOutDetail::btnSelectSpKgClick()
+{
+    const QString code = pickStyle();
+    if (!code.isEmpty())
+        cbxKg->setCurrentText(InOutDetail::nameAndKg(dm(), code).second);
 }
 
 InOutDetail::Filter TfrmInOutDetail::filter() const

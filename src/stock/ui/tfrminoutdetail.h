@@ -20,14 +20,21 @@ public:
     void RefreshRecord() override;
     void PrintRecord() override;
     InOutDetail::Filter filter() const;
-    // Chooses the style of the code filter in the goods picker.
+    // Fills the code, name or specification filter from the style chosen in the
+    // goods picker.
     void btnSelectSpClick();
+    void btnSelectSpNameClick();
+    void btnSelectSpKgClick();
 
     QCheckBox *chkCode, *chkName, *chkKg, *chkColor, *chkSize, *chkStock;
     QComboBox *cbxCode, *cbxName, *cbxKg, *cbxColor, *cbxSize, *cbxStock;
     QRadioButton *rbAudited, *rbNotAudited, *rbAll;
-    QToolButton *btnSelectSp;
+    QToolButton *btnSelectSp, *btnSelectSpName, *btnSelectSpKg;
 
 protected:
     void loadList() override;
+
+private:
+    // The style chosen in the goods picker; empty when none was.
+    QString pickStyle();
 };
