@@ -19,6 +19,12 @@ QString fieldList(const QStringList &fields)
     return out.join(QStringLiteral(", "));
 }
 
+QString orderBy(const ListOrder &order)
+{
+    return QStringLiteral(" ORDER BY lq.") + Condition::checkedColumn(order.field)
+        + (order.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+}
+
 } // namespace
 
 QString ListQuery::innerSql() const
@@ -42,9 +48,15 @@ QString rows(const ListQuery &query, const QStringList &fields, const ListOrder 
 {
     QString sql = QStringLiteral("SELECT ") + fieldList(fields) + QStringLiteral(" FROM ") + wrapped(query);
     if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY lq.") + Condition::checkedColumn(order.field)
-            + (order.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        sql += orderBy(order);
     return sql;
+}
+
+QString all(const ListQuery &query, const ListOrder &order)
+{
+    if (order.isEmpty())
+        return query.innerSql();
+    return QStringLiteral("SELECT * FROM ") + wrapped(query) + orderBy(order);
 }
 
 QString sums(const ListQuery &query, const QStringList &fields)

@@ -42,6 +42,9 @@ QString rows(const ListQuery &query, const QStringList &fields, const ListOrder 
 // adding never loses a cent on either backend.
 QString sums(const ListQuery &query, const QStringList &fields);
 QString count(const ListQuery &query);
+// The page's query with every column, for print: as it stands, or ordered by `order`
+// (a plain column name, written into the text).
+QString all(const ListQuery &query, const ListOrder &order = {});
 
 // Runs `sums`; a field without any value sums to 0. Throws DbError.
 QMap<QString, Money> footerSums(const QSqlDatabase &db, const ListQuery &query, const QStringList &fields);

@@ -6,7 +6,7 @@
 
 class Tdm;
 
-// One of the five plain name lists (brands, specifications, in/out types,
+// One of the five plain name lists (brands, 规格, in/out types,
 // seasons, units): a table with one text column kept unique.
 struct SingleList
 {

@@ -82,6 +82,16 @@ Condition query(Tdm &dm, const Filter &f)
     return out;
 }
 
+ListQuery listQuery(Tdm &dm, const Filter &filter)
+{
+    const Condition c = query(dm, filter);
+    // The union's values come first in the text, before any condition the page adds.
+    ListQuery q;
+    q.select = QStringLiteral("SELECT * FROM (%1) io").arg(c.sql);
+    q.own.values = c.values;
+    return q;
+}
+
 QPair<QString, QString> nameAndKg(Tdm &dm, const QString &spCode)
 {
     QSqlQuery q = dm.exec(QStringLiteral("SELECT SpName, SpKg FROM ZlSpInfo WHERE SpCode = ?"), { spCode.trimmed() });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "condition.h"
+#include "listquery.h"
 
 #include <QDate>
 #include <QPair>
@@ -30,8 +31,11 @@ const QStringList &titles();
 
 // The whole query with its bound values.
 Condition query(Tdm &dm, const Filter &filter);
+// The same as a list page's query: the union's values travel as the page's own
+// condition values, with no condition text of their own.
+ListQuery listQuery(Tdm &dm, const Filter &filter);
 
-// The name and the specification of a style, as its filters take them from the
+// The name and the 规格型号 (SpKg) of a style, as its filters take them from the
 // goods picker; empty texts when the style is gone.
 QPair<QString, QString> nameAndKg(Tdm &dm, const QString &spCode);
 

@@ -98,6 +98,19 @@ ListQuery stockRows(Tdm &dm, const QString &spCode, int stockId, bool noShow0)
     return q;
 }
 
+ListQuery listedStockRows(Tdm &dm, const ListQuery &styles, int stockId, bool noShow0)
+{
+    ListQuery q = stockRows(dm, QString(), stockId, noShow0);
+    q.own = Condition();
+    if (stockId != 0)
+        q.own.equals(QStringLiteral("b.StockID"), stockId);
+    if (noShow0)
+        q.own.andWhere(QStringLiteral("b.SpCount <> 0"));
+    q.own.andWhere(QStringLiteral("b.SpCode IN (SELECT lq.SpCode FROM (%1) lq)").arg(styles.innerSql()), styles.values());
+    q.tail = QStringLiteral(" ORDER BY b.SpCode, b.StockID, b.SpColor, b.SpSize");
+    return q;
+}
+
 Money averageCost(Money cosQty, Money money)
 {
     return cosQty == Money() ? Money() : money / cosQty;

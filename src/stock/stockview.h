@@ -35,6 +35,9 @@ SearchField searchFieldOf(int index); // index into searchFieldCaptions, -1: Non
 ListQuery styles(Tdm &dm, const Filter &filter);
 // Lower grid: CKName, SpCode, SpCount, SpColor, SpSize, SpCosPrice, SpMoney.
 ListQuery stockRows(Tdm &dm, const QString &spCode, int stockId, bool noShow0);
+// The stock rows of every style the upper grid's query `styles` lists, style by
+// style (for the grouped stock report).
+ListQuery listedStockRows(Tdm &dm, const ListQuery &styles, int stockId, bool noShow0);
 
 // Average cost of a stock row: money ÷ cost quantity, 0 without a cost quantity.
 Money averageCost(Money cosQty, Money money);

@@ -160,12 +160,8 @@ InOutDetail::Filter TfrmInOutDetail::filter() const
 
 void TfrmInOutDetail::RefreshRecord()
 {
-    const Condition c = InOutDetail::query(dm(), filter());
-    // The union carries its own bound values; they come first in the text, so they
-    // travel as the page's condition values with no condition text of their own.
-    Condition values;
-    values.values = c.values;
-    setListQuery(QStringLiteral("SELECT * FROM (%1) io").arg(c.sql), values);
+    const ListQuery q = InOutDetail::listQuery(dm(), filter());
+    setListQuery(q.select, q.own);
     try {
         openList({});
     } catch (const LtError &e) {

@@ -20,7 +20,7 @@ public:
     void RefreshRecord() override;
     void PrintRecord() override;
     InOutDetail::Filter filter() const;
-    // Fills the code, name or specification filter from the style chosen in the
+    // Fills the code, name or 规格型号 filter from the style chosen in the
     // goods picker.
     void btnSelectSpClick();
     void btnSelectSpNameClick();

@@ -38,22 +38,11 @@ const QString CountCostQuestion = QStringLiteral(
     "和部份商品的库存成本没有及时得到更新，因此须使用“核算成本”\n"
     "功能来重新核算商品库存的成本。是否继续？");
 
-// The rows of a grid's query, every row, for the print service.
-ReportDataset datasetOf(Tdm &dm, const ListQuery &query, const QString &name)
+// The rows of a grid's query, every row, for the print service; in the grid's
+// order when one is given.
+ReportDataset datasetOf(Tdm &dm, const ListQuery &query, const QString &name, const ListOrder &order = {})
 {
-    QSqlQuery q = dm.exec(query.innerSql(), query.values());
-    return ReportDataset::fromQuery(name, q);
-}
-
-// The styles as the grid lists them, in its order: without one the backends
-// return them in any order.
-ReportDataset listedDataset(Tdm &dm, const ListQuery &query, const ListOrder &order, const QString &name)
-{
-    const ListOrder by = order.isEmpty() ? ListOrder { QStringLiteral("SpCode") } : order;
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT * FROM (%1) lq ORDER BY lq.%2 %3")
-                              .arg(query.innerSql(), Condition::checkedColumn(by.field),
-                                  by.descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
-        query.values());
+    QSqlQuery q = dm.exec(ListSql::all(query, order), query.values());
     return ReportDataset::fromQuery(name, q);
 }
 
@@ -254,22 +243,17 @@ bool TfrmViewStock::reportDatasets(int kind, ReportDataset &main, ReportDataset 
         detail = datasetOf(dm(), StockView::stockRows(dm(), code, stock, noShow0), ReportBinding::DetailName);
         return true;
     }
-    main = listedDataset(dm(), listQuery(), m_grid->listModel()->order(), ReportBinding::MainName);
+    // The styles as the grid lists them: without an order the backends return them in any order.
+    const ListOrder order = m_grid->listModel()->order();
+    main = datasetOf(dm(), listQuery(), ReportBinding::MainName,
+                     order.isEmpty() ? ListOrder { QStringLiteral("SpCode") } : order);
     if (kind != btStockViewGroup) {
         detail = main;
         detail.setName(ReportBinding::DetailName);
         return true;
     }
     // Every listed style's stock rows, style by style.
-    ListQuery rows = StockView::stockRows(dm(), QString(), stock, noShow0);
-    rows.own = Condition();
-    if (stock != 0)
-        rows.own.equals(QStringLiteral("b.StockID"), stock);
-    if (noShow0)
-        rows.own.andWhere(QStringLiteral("b.SpCount <> 0"));
-    rows.own.andWhere(QStringLiteral("b.SpCode IN (SELECT lq.SpCode FROM (%1) lq)").arg(listQuery().innerSql()),
-                      listQuery().values());
-    rows.tail = QStringLiteral(" ORDER BY b.SpCode, b.StockID, b.SpColor, b.SpSize");
+    const ListQuery rows = StockView::listedStockRows(dm(), listQuery(), stock, noShow0);
     detail = datasetOf(dm(), rows, ReportBinding::DetailName);
     return true;
 }
