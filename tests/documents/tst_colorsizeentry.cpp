@@ -47,15 +47,6 @@ namespace {
 const QStringList Colors { "红", "黑", "白", "蓝", "灰" };
 const QStringList Sizes { "S", "M", "L", "XL", "2XL", "3XL" };
 
-// Whatever has the keyboard now: the table, or the cell editor it opened.
-QWidget *keyboard()
-{
-    QWidget *w = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-    if (w && w->focusWidget())
-        return w->focusWidget();
-    qFatal("nothing has the keyboard");
-}
-
 void type(const QString &keys)
 {
     for (const QChar ch : keys)

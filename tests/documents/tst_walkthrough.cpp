@@ -8,6 +8,7 @@
 #include "colorsizeentrydialog.h"
 #include "common.h"
 #include "pagetesthelpers.h"
+#include "pdfpresenter.h"
 #include "reportexport.h"
 #include "reportprinting.h"
 #include "reporttemplates.h"
@@ -51,33 +52,6 @@ QString barcode(const QString &color, const QString &size)
 
 // What the receipt buys of each variant: 2 to 11 pieces.
 int bought(int color, int size) { return 2 + color + size; }
-
-// Whatever has the keyboard now.
-QWidget *keyboard()
-{
-    QWidget *w = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-    if (w && w->focusWidget())
-        return w->focusWidget();
-    qFatal("nothing has the keyboard");
-}
-
-// The preview's export to PDF, as the user would press it in the preview window.
-class PdfPresenter : public ReportPresenter
-{
-public:
-    explicit PdfPresenter(const QString &file) : m_file(file) { setReportPresenter(this); }
-    ~PdfPresenter() override { setReportPresenter(nullptr); }
-    void preview(const ReportEngine &, const PreparedReport &report, const QList<ReportDataset> &data, QWidget *) override
-    {
-        written = ReportExport::write(ReportExport::Format::Pdf, m_file, report, data, &error);
-    }
-    void print(const PreparedReport &) override { }
-    bool written = false;
-    QString error;
-
-private:
-    QString m_file;
-};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "billgrid.h"
 #include "billstore.h"
 #include "pagetesthelpers.h"
+#include "pdfpresenter.h"
 #include "reportexport.h"
 #include "reportprinting.h"
 #include "reporttemplates.h"
@@ -84,24 +85,6 @@ QStringList stockTable(Tdm &dm)
                         Money::fromVariant(q.value(6)).toSql().toString());
     return rows;
 }
-
-// The preview's export to PDF, as the user would press it in the preview window.
-class PdfPresenter : public ReportPresenter
-{
-public:
-    explicit PdfPresenter(const QString &file) : m_file(file) { setReportPresenter(this); }
-    ~PdfPresenter() override { setReportPresenter(nullptr); }
-    void preview(const ReportEngine &, const PreparedReport &report, const QList<ReportDataset> &data, QWidget *) override
-    {
-        written = ReportExport::write(ReportExport::Format::Pdf, m_file, report, data, &error);
-    }
-    void print(const PreparedReport &) override { }
-    bool written = false;
-    QString error;
-
-private:
-    QString m_file;
-};
 
 } // namespace
 

@@ -25,6 +25,15 @@ template <typename Window = QDialog> void whenModal(const std::function<void(Win
     });
 }
 
+// Whatever has the keyboard now: the active (modal) window's focus widget.
+inline QWidget *keyboard()
+{
+    QWidget *w = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    if (w && w->focusWidget())
+        return w->focusWidget();
+    qFatal("nothing has the keyboard");
+}
+
 // LTSALE_SCREENSHOTS=DIR keeps a picture of the window for a look by eye.
 inline void screenshot(QWidget *w, const QString &name)
 {
