@@ -3,6 +3,7 @@
 #include "adminpages.h"
 #include "tfrmbilllist.h"
 #include "stockpages.h"
+#include "financepages.h"
 #include "tfrmshowstockwarning.h"
 #include "appsettings.h"
 #include "common.h"
@@ -225,6 +226,7 @@ int main(int argc, char *argv[])
     registerMasterDataPages();
     registerDocumentPages();
     registerStockPages(data);
+    registerFinancePages(data);
     std::unique_ptr<TfrmMain> mainWindow;
     try {
         mainWindow = std::make_unique<TfrmMain>(data);
