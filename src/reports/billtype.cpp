@@ -85,6 +85,7 @@ const QList<ReportKind> &kinds()
         none(btSXSKCount, "btSXSKCount"),
         none(btJHFKCount, "btJHFKCount"),
         none(btCKDBDetail, "btCKDBDetail"),
+        query(btStockSizeMatrix, "btStockSizeMatrix", "库存尺码横排", "dsQrySizeMatrix", "dsQrySizeMatrix2"),
     };
     Q_ASSERT(table.size() == BillTypeCount);
     return table;

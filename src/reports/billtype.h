@@ -19,9 +19,11 @@ enum TBillType {
     btPosDay, btPosMonth, btPosDetail,
     btCKJHCount, btCKTHCount, btSXCHDCount, btSXCHCount, btSXTHCount, btSPRKCount, btSPCKCount, btSXSKCount,
     btJHFKCount, btCKDBDetail,
+    // Ours: one style's stock in colour × size per warehouse (尺码横排).
+    btStockSizeMatrix,
 };
 
-inline constexpr int BillTypeCount = btCKDBDetail + 1;
+inline constexpr int BillTypeCount = btStockSizeMatrix + 1;
 
 // What the print service knows of a kind.
 struct ReportKind

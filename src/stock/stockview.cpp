@@ -242,4 +242,37 @@ MatrixSheet sheetOf(Tdm &dm, const QList<SizeMatrix> &matrices)
     return sheet;
 }
 
+MatrixReport matrixReport(const QList<SizeMatrix> &matrices, const QString &spCode, const QString &spName)
+{
+    MatrixReport out;
+    out.mainColumns << QStringLiteral("Block") << QStringLiteral("SpCode") << QStringLiteral("SpName") << QStringLiteral("CKName");
+    out.detailColumns << QStringLiteral("Block") << QStringLiteral("SpColor");
+    for (int s = 1; s <= MatrixSlots; ++s) {
+        out.mainColumns << QStringLiteral("S%1").arg(s);
+        out.detailColumns << QStringLiteral("Q%1").arg(s);
+    }
+    out.detailColumns << QStringLiteral("Total");
+    int block = 0;
+    for (const SizeMatrix &m : matrices) {
+        for (qsizetype first = 0; first == 0 || first < m.sizes.size(); first += MatrixSlots) {
+            const QString id = QString::number(++block);
+            QVariantList head{id, spCode.trimmed(), spName.trimmed(), m.stockName};
+            for (int s = 0; s < MatrixSlots; ++s)
+                head << (first + s < m.sizes.size() ? m.sizes.at(first + s) : QString());
+            out.mainRows << head;
+            for (int r = 0; r < m.colors.size(); ++r) {
+                QVariantList row{id, m.colors.at(r)};
+                for (int s = 0; s < MatrixSlots; ++s) {
+                    const qsizetype c = first + s;
+                    row << (c < m.sizes.size() && m.cell(r, int(c)) != Money() ? QVariant::fromValue(m.cell(r, int(c)))
+                                                                               : QVariant());
+                }
+                row << QVariant::fromValue(m.rowTotal(r));
+                out.detailRows << row;
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace StockView

@@ -75,4 +75,18 @@ struct MatrixSheet
 };
 MatrixSheet sheetOf(Tdm &dm, const QList<SizeMatrix> &matrices);
 
+// The matrices as the printed size-across report reads them. Each block is one
+// warehouse with up to `MatrixSlots` of its sizes (a warehouse with more sizes
+// takes several blocks):
+//   main:   Block, SpCode, SpName, CKName, S1 … S14 (size names, '' past the last);
+//   detail: Block, SpColor, Q1 … Q14 (blank where there is no stock), Total (the
+//           colour's whole stock in the warehouse).
+constexpr int MatrixSlots = 14;
+struct MatrixReport
+{
+    QStringList mainColumns, detailColumns;
+    QList<QVariantList> mainRows, detailRows;
+};
+MatrixReport matrixReport(const QList<SizeMatrix> &matrices, const QString &spCode, const QString &spName);
+
 } // namespace StockView

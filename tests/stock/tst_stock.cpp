@@ -100,6 +100,7 @@ private slots:
     void lowerGridCostAndValue();
     void inOutDetailOfTransfer();
     void sizeMatrixFollowsShopOrder();
+    void matrixReportSplitsWideWarehouses();
 
 private:
     std::unique_ptr<TestAccountSet> m_set;
@@ -364,6 +365,43 @@ void TstStock::sizeMatrixFollowsShopOrder()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.at(0).colors, QStringList({"白", "红", "紫"}));
     QCOMPARE(StockView::sizeMatrices(dm, "A", 2, false).at(0).total(), Money(5));
+}
+
+// The printed matrix has 14 size columns: a warehouse with more sizes continues in
+// a second block with the remaining sizes, and every block keeps its own colours.
+void TstStock::matrixReportSplitsWideWarehouses()
+{
+    StockView::SizeMatrix wide;
+    wide.stockName = "总仓";
+    wide.colors = {"红", "黑"};
+    for (int s = 1; s <= 16; ++s)
+        wide.sizes << QString("S%1").arg(s);
+    wide.cells = {QList<Money>(16, Money(1)), QList<Money>(16, Money())};
+    wide.cells[1][15] = Money(7);
+    StockView::SizeMatrix narrow;
+    narrow.stockName = "分仓";
+    narrow.colors = {"白"};
+    narrow.sizes = {"M"};
+    narrow.cells = {{Money(2)}};
+
+    const StockView::MatrixReport r = StockView::matrixReport({wide, narrow}, " A ", "长款风衣");
+    QCOMPARE(r.mainRows.size(), 3);
+    const auto mainValue = [&](int row, const QString &column) { return r.mainRows.at(row).at(r.mainColumns.indexOf(column)); };
+    const auto detailValue = [&](int row, const QString &column) { return r.detailRows.at(row).at(r.detailColumns.indexOf(column)); };
+    QCOMPARE(mainValue(0, "SpCode").toString(), QString("A"));
+    QCOMPARE(mainValue(0, "S14").toString(), QString("S14"));
+    QCOMPARE(mainValue(1, "S1").toString(), QString("S15"));
+    QCOMPARE(mainValue(1, "S3").toString(), QString());
+    QCOMPARE(mainValue(2, "CKName").toString(), QString("分仓"));
+    // 红 and 黑 in each of the two blocks, then 白.
+    QCOMPARE(r.detailRows.size(), 5);
+    QCOMPARE(detailValue(2, "Block").toString(), QString("2"));
+    QCOMPARE(detailValue(2, "Q1").value<Money>(), Money(1));
+    QVERIFY(detailValue(1, "Q1").isNull()); // no stock: blank, not 0
+    QCOMPARE(detailValue(3, "Q2").value<Money>(), Money(7));
+    QCOMPARE(detailValue(3, "Total").value<Money>(), Money(7));
+    QCOMPARE(detailValue(0, "Total").value<Money>(), Money(16));
+    QCOMPARE(detailValue(4, "Block").toString(), QString("3"));
 }
 
 QTEST_GUILESS_MAIN(TstStock)

@@ -3,6 +3,7 @@
 #include "posting.h"
 #include "reportbinding.h"
 #include "reportlayout.h"
+#include "reportpainter.h"
 #include "reporttemplate.h"
 #include "resources.h"
 #include "testdb.h"
@@ -24,6 +25,25 @@
 
 using namespace BillFixtures;
 using namespace PageTest;
+
+namespace {
+
+// A stock report's text as its delivered template prints it.
+QString render(Tdm &dm, TBillType kind, const ReportDataset &main, const ReportDataset &detail)
+{
+    const ReportData data = ReportBinding::bindDatasets(kind, main, detail);
+    const QString file = Resources::path(QStringLiteral("Reports/%1.xml").arg(reportKind(kind).templateName));
+    ReportEngine engine(ReportTemplate::load(file));
+    ReportBinding::apply(engine, data, ReportBinding::variables(dm.settings(), data, {}, {}), dm.settings());
+    const PreparedReport report = engine.prepare();
+    // With LTSALE_SCREENSHOTS set, the first page is kept there for a look.
+    const QString shots = qEnvironmentVariable("LTSALE_SCREENSHOTS");
+    if (!shots.isEmpty() && !report.pages.isEmpty())
+        ReportPainter::pageImage(report.pages.first(), 96).save(shots + QLatin1Char('/') + reportKind(kind).templateName + QStringLiteral(".png"));
+    return report.plainText();
+}
+
+} // namespace
 
 class TstViewStock : public QObject
 {
@@ -140,7 +160,8 @@ void TstViewStock::stockReportsRender_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("sum") << int(btStockViewSum) << QStringList({"库存报表汇总", "长款风衣", "衬衫", "22.00"});
-    QTest::newRow("group") << int(btStockViewGroup) << QStringList({"库存报表分组", "分仓", "268.00"});
+    QTest::newRow("group") << int(btStockViewGroup)
+                           << QStringList({"库存报表分组", "款号款式：A", "款号款式：B", "小  计", "分仓", "268.00"});
     QTest::newRow("detail") << int(btStockViewDetail) << QStringList({"库存报表明细", "长款风衣", "20.00", "208.00"});
 }
 
@@ -155,11 +176,7 @@ void TstViewStock::stockReportsRender()
     selectRow(page->grid(), "SpCode", "A");
     ReportDataset main, detail;
     QVERIFY(page->reportDatasets(kind, main, detail));
-    const ReportData data = ReportBinding::bindDatasets(TBillType(kind), main, detail);
-    const QString file = Resources::path(QStringLiteral("Reports/%1.xml").arg(reportKind(TBillType(kind)).templateName));
-    ReportEngine engine(ReportTemplate::load(file));
-    ReportBinding::apply(engine, data, ReportBinding::variables(dm.settings(), data, {}, {}), dm.settings());
-    const QString text = engine.prepare().plainText();
+    const QString text = render(dm, TBillType(kind), main, detail);
     for (const QString &s : shown)
         QVERIFY2(text.contains(s), qPrintable(s + " missing in: " + text.left(400)));
 }
@@ -176,7 +193,12 @@ void TstViewStock::sizeMatrixWindow()
     QCOMPARE(Money::fromString(w.table()->item(2, 5)->text()), Money(17));
     QCOMPARE(Money::fromString(w.table()->item(0, 3)->text()), Money(7));
     QVERIFY(w.table()->item(3, 2)->text().isEmpty()); // 分仓 has no S
-    QVERIFY(w.html().contains("<th>L</th>"));
+    // Printed through the report service: a block per warehouse, sizes as columns.
+    ReportDataset main, detail;
+    QVERIFY(w.reportDatasets(main, detail));
+    const QString text = render(dm, btStockSizeMatrix, main, detail);
+    for (const char *s : {"库存尺码横排", "款号款式：A  长款风衣", "仓库：分仓", "17.00"})
+        QVERIFY2(text.contains(QString::fromUtf8(s)), qPrintable(QString::fromUtf8(s) + " missing in: " + text.left(600)));
     screenshot(&w, "sizematrix");
 }
 

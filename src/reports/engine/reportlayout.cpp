@@ -664,8 +664,10 @@ private:
             masterField = detail->link.section(QLatin1Char('='), 1).trimmed();
         }
         const QVariant linkValue = master && !detail->link.isEmpty() ? master->value(masterRow, masterField) : QVariant();
-        for (int r = 0; r < ds.rowCount(); ++r) {
-            if (!linkValue.isValid() || ds.value(r, detailField).toString().trimmed() == linkValue.toString().trimmed())
+        if (linkValue.isValid()) {
+            rows = linkIndex(ds, detailField).value(linkValue.toString().trimmed());
+        } else {
+            for (int r = 0; r < ds.rowCount(); ++r)
                 rows << r;
         }
         m_groupRows[k] = rows;
@@ -744,6 +746,22 @@ private:
         m_rowOf.remove(k);
     }
 
+    // The detail rows of each value of the link field, built once: a grouped report
+    // of a thousand styles must not scan every detail row for every style.
+    const QHash<QString, QList<int>> &linkIndex(const ReportDataset &ds, const QString &field)
+    {
+        const QString indexKey = key(ds.name()) + QLatin1Char('.') + field.toLower();
+        auto it = m_linkIndex.find(indexKey);
+        if (it == m_linkIndex.end()) {
+            QHash<QString, QList<int>> index;
+            const int c = ds.columnIndex(field);
+            for (int r = 0; c >= 0 && r < ds.rowCount(); ++r)
+                index[ds.value(r, c).toString().trimmed()] << r;
+            it = m_linkIndex.insert(indexKey, index);
+        }
+        return *it;
+    }
+
     const ReportEngine &m_e;
     const ReportTemplate &m_t;
     int m_totalPages;
@@ -765,6 +783,7 @@ private:
     mutable const ReportBand *m_band = nullptr;
     mutable QHash<QString, int> m_rowOf;
     QHash<QString, QList<int>> m_groupRows;
+    QHash<QString, QHash<QString, QList<int>>> m_linkIndex;
     int m_line = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "tfrmsizematrix.h"
 
 #include "listexport.h"
+#include "reportbinding.h"
+#include "tfrmreport.h"
 #include "tdm.h"
 #include "userdialogs.h"
 
@@ -8,11 +10,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -32,11 +31,14 @@ QString cellText(const QVariant &v, const DisplayMasks &masks)
 TfrmSizeMatrix::TfrmSizeMatrix(Tdm &dm, const QString &spCode, const QString &spName, int stockId, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
+    , m_spCode(spCode)
+    , m_spName(spName)
 {
     setObjectName(QStringLiteral("frmSizeMatrix"));
     m_title = QStringLiteral("尺码横排库存：%1 %2").arg(spCode, spName.trimmed());
     setWindowTitle(m_title);
-    m_sheet = StockView::sheetOf(dm, StockView::sizeMatrices(dm, spCode, stockId, dm.settings().noShow0 == 1));
+    m_matrices = StockView::sizeMatrices(dm, spCode, stockId, dm.settings().noShow0 == 1);
+    m_sheet = StockView::sheetOf(dm, m_matrices);
 
     const DisplayMasks masks = DisplayMasks::of(dm.settings());
     m_table = new QTableWidget(int(m_sheet.rows.size()), int(m_sheet.columns.size()), this);
@@ -88,37 +90,29 @@ TfrmSizeMatrix::TfrmSizeMatrix(Tdm &dm, const QString &spCode, const QString &sp
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-QString TfrmSizeMatrix::html() const
+bool TfrmSizeMatrix::reportDatasets(ReportDataset &main, ReportDataset &detail) const
 {
-    const DisplayMasks masks = DisplayMasks::of(m_dm.settings());
-    QString out = QStringLiteral("<h3>%1</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>").arg(m_title.toHtmlEscaped());
-    for (const QString &c : m_sheet.columns)
-        out += QStringLiteral("<th>%1</th>").arg(c.toHtmlEscaped());
-    out += QStringLiteral("</tr>");
-    for (const QVariantList &row : m_sheet.rows) {
-        out += QStringLiteral("<tr>");
-        for (int c = 0; c < row.size(); ++c)
-            out += QStringLiteral("<td%1>%2</td>")
-                       .arg(c >= 2 ? QStringLiteral(" align=\"right\"") : QString(), cellText(row.at(c), masks).toHtmlEscaped());
-        out += QStringLiteral("</tr>");
+    if (m_sheet.rows.isEmpty()) {
+        ShowWarning(QStringLiteral("没有数据可打印。"));
+        return false;
     }
-    return out + QStringLiteral("</table>");
+    const StockView::MatrixReport r = StockView::matrixReport(m_matrices, m_spCode, m_spName);
+    main = ReportDataset(ReportBinding::MainName, r.mainColumns);
+    for (const QVariantList &row : r.mainRows)
+        main.appendRow(row);
+    detail = ReportDataset(ReportBinding::DetailName, r.detailColumns);
+    for (const QVariantList &row : r.detailRows)
+        detail.appendRow(row);
+    return true;
 }
 
 void TfrmSizeMatrix::btnPrintClick()
 {
-    if (m_sheet.rows.isEmpty()) {
-        ShowWarning(QStringLiteral("没有数据可打印。"));
+    ReportDataset main, detail;
+    if (!reportDatasets(main, detail))
         return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
-        QTextDocument doc;
-        doc.setHtml(html());
-        doc.print(p);
-    });
-    preview.exec();
+    TfrmReport report(m_dm, this);
+    report.ShowReport(btStockSizeMatrix, main, detail);
 }
 
 void TfrmSizeMatrix::btnExcelClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportdataset.h"
 #include "stockview.h"
 
 #include <QDialog>
@@ -18,8 +19,8 @@ public:
 
     const StockView::MatrixSheet &sheet() const { return m_sheet; }
     QTableWidget *table() const { return m_table; }
-    // The sheet as an HTML table, as printed.
-    QString html() const;
+    // What the printed report reads (warns and returns false when there is nothing).
+    bool reportDatasets(ReportDataset &main, ReportDataset &detail) const;
 
     void btnPrintClick();
     void btnExcelClick();
@@ -28,7 +29,9 @@ public:
 
 private:
     Tdm &m_dm;
+    QString m_spCode, m_spName;
     QString m_title;
+    QList<StockView::SizeMatrix> m_matrices;
     StockView::MatrixSheet m_sheet;
     QTableWidget *m_table;
 };
