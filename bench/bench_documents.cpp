@@ -9,6 +9,7 @@
 
 #include "accountsetbuilder.h"
 #include "appsettings.h"
+#include "benchsupport.h"
 #include "billlookup.h"
 #include "billstore.h"
 #include "demoshop.h"
@@ -37,27 +38,8 @@ constexpr int Runs = 9;
 const QDate DemoLastDay(2026, 11, 30);
 const QString Operator = QStringLiteral("超级管理员");
 
-double timeIt(const std::function<void()> &work, const std::function<void()> &reset = {}, int runs = Runs)
-{
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms << t.nsecsElapsed() / 1e6;
-        if (reset)
-            reset();
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms.at(runs / 2);
-}
-
-void report(const char *what, double ours, double plain, double goal = 0)
-{
-    std::printf("%-46s %9.3f ms   bare SQL %9.3f ms   ratio %.2f%s\n", what, ours, plain, ours / plain,
-        goal > 0 ? (ours / plain <= goal ? "   (goal met)" : "   (GOAL MISSED)") : "");
-    std::fflush(stdout);
-}
+using Bench::report;
+using Bench::timeIt;
 
 void check(QSqlQuery &q, bool ok)
 {
@@ -164,56 +146,19 @@ void bareList(const QSqlDatabase &db, const QDate &from, const QDate &to, bool e
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    double scale = 1;
-    QString pg;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--scale") && i + 1 < args.size()) {
-            scale = args.at(i + 1).toDouble();
-            args.remove(i, 2);
-            --i;
-        } else if (args.at(i) == QLatin1String("--pg") && i + 1 < args.size()) {
-            pg = args.at(i + 1);
-            args.remove(i, 2);
-            --i;
-        }
-    }
-    const QString dir = args.value(0, QStringLiteral("/tmp/ltsale-bench"));
+    const Bench::Options options = Bench::parse(app.arguments().mid(1));
+    const QString dir = options.dir;
+    const QString pg = options.pg;
     QDir().mkpath(dir);
 
     AppSettings settings;
     settings.appPath = dir + QLatin1Char('/');
     Tdm dm(settings);
     bool made = false;
-    if (pg.isEmpty()) {
-        const QString file = dir + QStringLiteral("/demo.db");
-        if (!QFile::exists(file)) {
-            AccountSetBuilder::createSqliteAccountSet(file);
-            made = true;
-        }
-        dm.connectTo(ConnectionTarget::sqlite(file));
-    } else {
-        settings.serverIP = pg.section(QLatin1Char(':'), 0, 0);
-        settings.serverPort = pg.section(QLatin1Char(':'), 1, 1).toInt();
-        settings.loginNetName = QStringLiteral("postgres");
-        const QString name = QStringLiteral("ltsale_bench_demo");
-        {
-            QSqlDatabase admin = openConnection(ConnectionTarget::postgres(settings, QStringLiteral("postgres")), QStringLiteral("admin"));
-            if (!Sql::scalar(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), { name }).isValid()) {
-                Sql::run(admin, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name));
-                QSqlDatabase set = openConnection(ConnectionTarget::postgres(settings, name), QStringLiteral("set"));
-                AccountSetBuilder::buildAccountSet(set, Dialect::of(DbKind::Postgres));
-                set.close();
-                made = true;
-            }
-            admin.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-        QSqlDatabase::removeDatabase(QStringLiteral("set"));
-        dm.connectTo(ConnectionTarget::postgres(settings, name));
-    }
+    if (!Bench::connectDemo(dm, settings, options, true, &made))
+        return 1;
     if (made)
-        fillDemo(dm, scale);
+        fillDemo(dm, options.scale);
     const QSqlDatabase db = dm.db();
     const int ck = dm.scalar(QStringLiteral("SELECT MIN(ID) FROM ZlCKInfo")).toInt();
     std::printf("\n%s, %lld bills of sales, %lld lines in all four kinds; median of %d runs\n",

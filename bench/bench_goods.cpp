@@ -7,6 +7,7 @@
 
 #include "accountsetbuilder.h"
 #include "appsettings.h"
+#include "benchsupport.h"
 #include "listmodel.h"
 #include "ltgrid.h"
 #include "pickers.h"
@@ -96,15 +97,7 @@ void fill(Tdm &dm)
 // Median of the runs, in milliseconds.
 double timeIt(const std::function<void()> &work)
 {
-    QList<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms.at(Runs / 2);
+    return Bench::timeIt(work, {}, Runs);
 }
 
 // The bare query: run it and read the first screen of rows, every column.

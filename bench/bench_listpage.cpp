@@ -6,6 +6,7 @@
 // The demo shop must exist: run bench_documents with the same arguments first.
 
 #include "appsettings.h"
+#include "benchsupport.h"
 #include "fieldsearch.h"
 #include "listmodel.h"
 #include "ltgrid.h"
@@ -58,31 +59,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    QString pg;
-    const int at = args.indexOf(QStringLiteral("--pg"));
-    if (at >= 0 && at + 1 < args.size()) {
-        pg = args.at(at + 1);
-        args.remove(at, 2);
-    }
-    const QString dir = args.value(0, QStringLiteral("/tmp/ltsale-bench"));
+    const Bench::Options options = Bench::parse(app.arguments().mid(1));
+    const QString pg = options.pg;
 
     AppSettings settings;
-    settings.appPath = dir + QLatin1Char('/');
+    settings.appPath = options.dir + QLatin1Char('/');
     Tdm dm(settings);
-    if (pg.isEmpty()) {
-        const QString file = dir + QStringLiteral("/demo.db");
-        if (!QFile::exists(file)) {
-            std::fprintf(stderr, "%s: no demo shop; run bench_documents first\n", qPrintable(file));
-            return 1;
-        }
-        dm.connectTo(ConnectionTarget::sqlite(file));
-    } else {
-        settings.serverIP = pg.section(QLatin1Char(':'), 0, 0);
-        settings.serverPort = pg.section(QLatin1Char(':'), 1, 1).toInt();
-        settings.loginNetName = QStringLiteral("postgres");
-        dm.connectTo(ConnectionTarget::postgres(settings, QStringLiteral("ltsale_bench_demo")));
-    }
+    if (!Bench::connectDemo(dm, settings, options))
+        return 1;
     CurrentUser() = { QStringLiteral("admin"), QStringLiteral("管理员") };
     std::printf("\n%s, sales issues list page\n", pg.isEmpty() ? "SQLite" : "PostgreSQL");
     show("connected");

@@ -1,9 +1,12 @@
 // The stock views at shop scale, on a copy of the demo shop that bench_documents makes
-// (DIR/demo.db): each beside the bare SQL for the same work, and the ratio.
+// (DIR/demo.db, or the database ltsale_bench_demo on a PostgreSQL server): each beside
+// the bare SQL for the same work, and the ratio.
 //
-//   bench_stock [DIR]      (default /tmp/ltsale-bench; the copy goes to a temporary folder)
+//   bench_stock [DIR] [--pg HOST:PORT]   (default /tmp/ltsale-bench; the copy is a
+//                                         temporary file, or a database dropped at the end)
 
 #include "appsettings.h"
+#include "benchsupport.h"
 #include "inoutdetail.h"
 #include "listmodel.h"
 #include "sql.h"
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -24,25 +28,8 @@
 
 namespace {
 
-double timeIt(const std::function<void()> &work, int runs)
-{
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms.at(runs / 2);
-}
-
-void report(const char *what, double ours, double plain, double goal)
-{
-    std::printf("%-46s %9.3f ms   bare SQL %9.3f ms   ratio %.2f%s\n", what, ours, plain, ours / plain,
-        ours / plain <= goal ? "   (goal met)" : "   (GOAL MISSED)");
-    std::fflush(stdout);
-}
+using Bench::report;
+using Bench::timeIt;
 
 // Runs a statement and reads every row (or the first `limit`).
 int drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values, int limit = -1)
@@ -55,47 +42,65 @@ int drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values
         q.addBindValue(v);
     if (!q.exec())
         throw DbError(q.lastError(), false);
+    const int columns = q.record().count();
     int n = 0;
     while ((limit < 0 || n < limit) && q.next()) {
-        for (int c = 0; c < 6; ++c)
+        for (int c = 0; c < columns; ++c)
             q.value(c);
         ++n;
     }
     return n;
 }
 
+// The plan the backend chooses (SQLite's EXPLAIN QUERY PLAN, PostgreSQL's EXPLAIN).
 void plan(const QSqlDatabase &db, const char *what, const QString &sql, const QVariantList &values)
 {
-    std::printf("\nEXPLAIN QUERY PLAN, %s:\n", what);
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    std::printf("\n%s, %s:\n", sqlite ? "EXPLAIN QUERY PLAN" : "EXPLAIN", what);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    q.prepare((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql);
     for (const QVariant &v : values)
         q.addBindValue(v);
     q.exec();
-    while (q.next())
-        std::printf("  %3d %3d  %s\n", q.value(0).toInt(), q.value(1).toInt(), qPrintable(q.value(3).toString()));
+    while (q.next()) {
+        if (sqlite)
+            std::printf("  %3d %3d  %s\n", q.value(0).toInt(), q.value(1).toInt(), qPrintable(q.value(3).toString()));
+        else
+            std::printf("  %s\n", qPrintable(q.value(0).toString()));
+    }
 }
 
+} // namespace
+
+namespace {
+int run(Tdm &dm, const Bench::Options &options);
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString source = app.arguments().value(1, QStringLiteral("/tmp/ltsale-bench")) + QStringLiteral("/demo.db");
-    if (!QFile::exists(source)) {
-        std::printf("%s missing: run bench_documents first to make the demo shop\n", qPrintable(source));
-        return 1;
-    }
+    const Bench::Options options = Bench::parse(app.arguments().mid(1));
     // The repair runs write, so they work on a copy that nobody else reads.
     QTemporaryDir tmp;
-    const QString file = tmp.path() + QStringLiteral("/demo.db");
-    QFile::copy(source, file);
     AppSettings settings;
     settings.appPath = tmp.path() + QLatin1Char('/');
-    Tdm dm(settings);
-    dm.connectTo(ConnectionTarget::sqlite(file));
+    int status = 0;
+    {
+        Tdm dm(settings);
+        if (!Bench::connectScratch(dm, settings, options, tmp.path()))
+            return 1;
+        status = run(dm, options);
+    }
+    Bench::dropScratch(settings, options);
+    return status;
+}
+
+namespace {
+
+int run(Tdm &dm, const Bench::Options &options)
+{
     const QSqlDatabase db = dm.db();
-    std::printf("SQLite demo shop: %lld stock rows, %lld styles; median of the runs\n",
+    std::printf("%s demo shop: %lld stock rows, %lld styles; median of the runs\n", options.backend(),
                 dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockInfo")).toLongLong(),
                 dm.scalar(QStringLiteral("SELECT COUNT(*) FROM ZlSpInfo")).toLongLong());
 
@@ -103,9 +108,9 @@ int main(int argc, char **argv)
     const QString totals = StockRecompute::totalsSql(dm);
     plan(db, "the recomputation's aggregate", totals, {});
     drain(db, totals, {}); // warm the cache the same for both
-    const double recomputeBare = timeIt([&] { drain(db, totals, {}); }, 3);
-    const double recomputeOurs = timeIt([&] { StockRecompute::quantities(dm); }, 3);
-    const double costOurs = timeIt([&] { StockRecompute::costs(dm); }, 3);
+    const double recomputeBare = timeIt([&] { drain(db, totals, {}); }, {}, 3);
+    const double recomputeOurs = timeIt([&] { StockRecompute::quantities(dm); }, {}, 3);
+    const double costOurs = timeIt([&] { StockRecompute::costs(dm); }, {}, 3);
     std::printf("\n");
     report("重算库存 (whole demo shop)", recomputeOurs, recomputeBare, 1.5);
     report("重算成本 (whole demo shop)", costOurs, recomputeBare, 1.5);
@@ -124,10 +129,10 @@ int main(int argc, char **argv)
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < model.columnCount(); ++c)
                 model.data(model.index(r, c), Qt::EditRole);
-    }, 5);
+    }, {}, 5);
     const QString bareView = QStringLiteral("SELECT a.SpCode, a.SpName, SUM(b.SpCount) AS SpCount FROM ZlSpInfo a "
                                             "LEFT JOIN StockInfo b ON a.SpCode = b.SpCode GROUP BY a.SpCode, a.SpName ORDER BY a.SpCode");
-    const double viewBare = timeIt([&] { drain(db, bareView, {}, ListModel::FirstChunk); }, 5);
+    const double viewBare = timeIt([&] { drain(db, bareView, {}, ListModel::FirstChunk); }, {}, 5);
     report("stock view, first screen of all styles", viewOurs, viewBare, 1.5);
 
     // 3. The in/out detail of one month vs the bare union.
@@ -151,9 +156,11 @@ int main(int argc, char **argv)
         bareValues += Dialect::dayRangeValues(month.from, month.to);
     const QString bareUnion = bareParts.join(QStringLiteral(" UNION ALL "));
     const int ioRows = drain(db, io.sql, io.values);
-    const double ioOurs = timeIt([&] { drain(db, io.sql, io.values); }, 5);
-    const double ioBare = timeIt([&] { drain(db, bareUnion, bareValues); }, 5);
+    const double ioOurs = timeIt([&] { drain(db, io.sql, io.values); }, {}, 5);
+    const double ioBare = timeIt([&] { drain(db, bareUnion, bareValues); }, {}, 5);
     std::printf("\nin/out detail of %s: %d lines\n", qPrintable(month.from.toString(QStringLiteral("yyyy-MM"))), ioRows);
     report("in/out detail, one month", ioOurs, ioBare, 1.5);
     return 0;
 }
+
+} // namespace
