@@ -19,9 +19,11 @@ enum TBillType {
     btPosDay, btPosMonth, btPosDetail,
     btCKJHCount, btCKTHCount, btSXCHDCount, btSXCHCount, btSXTHCount, btSPRKCount, btSPCKCount, btSXSKCount,
     btJHFKCount, btCKDBDetail,
+    // The finance pages' own prints: aging, the per-partner statement, the account pages.
+    btAging, btPartnerStatement, btBankDetail, btBankMoney,
 };
 
-inline constexpr int BillTypeCount = btCKDBDetail + 1;
+inline constexpr int BillTypeCount = btBankMoney + 1;
 
 // What the print service knows of a kind.
 struct ReportKind

@@ -73,21 +73,22 @@ private slots:
         for (int k = 0; k < BillTypeCount; ++k) {
             const ReportKind &kind = reportKind(TBillType(k));
             QCOMPARE(int(kind.type), k);
-            if (k >= 50) {
+            if (k >= 50 && k <= 59) {
                 QVERIFY(kind.templateName.isEmpty());
                 continue;
             }
             QVERIFY(!kind.templateName.isEmpty());
             const bool delivered = isDocumentKind(kind.type) || kind.type == btPos || isLabelKind(kind.type)
                 || kind.type == btStockViewSum || kind.type == btStockViewGroup || kind.type == btStockViewDetail
-                || kind.type == btInOutReport;
+                || kind.type == btInOutReport || kind.type == btNotGet || kind.type == btNotPay || kind.type == btYsSum
+                || kind.type == btYfSum || kind.type >= btAging;
             const QString file = Resources::path(QStringLiteral("Reports/%1.xml").arg(kind.templateName));
             if (delivered) {
                 QVERIFY2(QFileInfo::exists(file), qPrintable(file));
                 ReportTemplate::load(file);
             }
         }
-        QCOMPARE(BillTypeCount, 60);
+        QCOMPARE(BillTypeCount, 64);
         QCOMPARE(int(btPos), 40);
         QCOMPARE(int(btCKDB), 37);
         QCOMPARE(int(btCKDBDetail), 59);

@@ -122,7 +122,7 @@ private slots:
     void kindsWithoutTemplate()
     {
         RecordingDialogs dialogs;
-        for (int k = 50; k < BillTypeCount; ++k) {
+        for (int k = 50; k <= int(btCKDBDetail); ++k) {
             TfrmReport form(m_set->dm());
             form.ShowReport(TBillType(k), QStringLiteral("XS.1"));
             form.ShowReport(TBillType(k), Fixtures::labelRows(), Fixtures::labelRows());
