@@ -55,6 +55,10 @@ TfrmEditInitMoney::TfrmEditInitMoney(Tdm &dm, int billType, QWidget *parent)
     edtMoney = new NumberEdit(this);
     edtMoney->setObjectName(QStringLiteral("edtMoney"));
     edtMoney->setCaption(QStringLiteral("期初金额"));
+    // What the shop owed a partner is entered as a negative balance.
+    NumberText::Options money;
+    money.allowNegative = true;
+    edtMoney->setOptions(money);
     addField(edtMoney, QStringLiteral("期初金额"));
     edtNote = addEdit(QStringLiteral("edtNote"), QStringLiteral("备注"));
     bindPicker(edtUnit, SpeedButton1);

@@ -178,11 +178,27 @@ void TfrmStatementPage::RefreshAging()
 {
     const Ledgers::Filter f = filter();
     try {
+        const bool first = !DBGridAging->isOpen();
         DBGridAging->open(dm().db(), Ledgers::aging(dm(), m_side, f.to, f.unitCode, f.man));
+        if (first)
+            DBGridAging->restoreLayout(dm().settings().appPath, agingLayoutKey());
     } catch (const LtError &e) {
         DBGridAging->close();
         ShowError(QStringLiteral("统计账龄时发生错误：") + e.message());
     }
+}
+
+QString TfrmStatementPage::agingLayoutKey() const
+{
+    return objectName() + QStringLiteral("Aging");
+}
+
+void TfrmStatementPage::FormClose()
+{
+    TfrmBaseQueryLeftManager::FormClose();
+    try {
+        DBGridAging->saveLayout(dm().settings().appPath, agingLayoutKey());
+    } catch (...) { }
 }
 
 void TfrmStatementPage::ViewRecord()

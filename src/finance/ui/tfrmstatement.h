@@ -43,8 +43,10 @@ public:
 
 protected:
     TfrmStatementPage(Tdm &dm, Ledgers::Side side, QWidget *parent);
+    void FormClose() override;
 
 private:
+    QString agingLayoutKey() const;
     Ledgers::Side m_side;
 };
 
