@@ -231,6 +231,7 @@ void TstLedgerPages::statementPageFiltersAgingAndPrints()
     // Aging covers every open item up to the end date, whatever the period.
     page->btnUnit->setChecked(false);
     page->btnCount->click();
+    screenshot(page.get(), "statement");
     page->pgMain->setCurrentIndex(1);
     QCOMPARE(column(page->DBGridAging, "UnitCode"), QStringList({"K1", "K2"}));
     page->DBGridAging->locate("UnitCode", "K1");
@@ -279,6 +280,8 @@ void TstLedgerPages::partnerStatementToPdf()
         QVERIFY2(presenter.written, qPrintable(presenter.error));
     }
     QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(texts(*m_dialogs).join("|")));
+    if (qEnvironmentVariableIsSet("LTSALE_SCREENSHOTS"))
+        QFile::copy(pdf, qEnvironmentVariable("LTSALE_SCREENSHOTS") + "/statement.pdf");
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         QFAIL("pdftotext (poppler-utils) is not installed");
     QProcess pdftotext;
@@ -337,6 +340,7 @@ void TstLedgerPages::movementsPage()
                  qPrintable(presenter.text.left(400)));
         page->button("btnRefresh")->click();
         QCOMPARE(page->grid()->rowCount(), 3);
+        QCOMPARE(page->cbbBank->currentIndex(), -1);
         screenshot(page.get(), "bankdetail");
         // A width set by the operator is kept for the next time.
         page->grid()->view()->horizontalHeader()->resizeSection(page->grid()->listModel()->columnOf("BankName"), 222);

@@ -104,6 +104,7 @@ TfrmBankDetail::TfrmBankDetail(Tdm &dm, QWidget *parent)
     for (QDateEdit *d : {dDate1, dDate2}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setMinimumWidth(120);
     }
     auto *bank = new BankComboBox(dm, bar);
     cbbBank = bank;
@@ -141,6 +142,13 @@ void TfrmBankDetail::RefreshRecord(const Condition &where)
         grid()->close();
         ShowError(QStringLiteral("生成银行帐户收支明细时发生错误,请重试：") + e.message());
     }
+}
+
+void TfrmBankDetail::btnRefreshClick()
+{
+    // Every account again: the account box no longer names one.
+    cbbBank->setCurrentIndex(-1);
+    RefreshRecord({});
 }
 
 void TfrmBankDetail::btnSearchClick()

@@ -18,6 +18,7 @@ public:
     // Prints the movements the grid shows, in its order.
     void PrintRecord() override;
     void btnSearchClick();
+    void btnRefreshClick() override;
     void cbbBankDropDown();
 
     QDateEdit *dDate1, *dDate2;
