@@ -228,6 +228,19 @@ void TstLedgerPages::statementPageFiltersAgingAndPrints()
     page->btnCount->click();
     QCOMPARE(column(page->grid(), "BillCode"), QStringList({"YS.2"}));
 
+    // An opening balance opens read-only in its own editor.
+    bool viewed = false;
+    whenModal<TfrmEditInitMoney>([&](TfrmEditInitMoney *e) {
+        viewed = true;
+        QCOMPARE(e->windowTitle(), QString("查看记录"));
+        QCOMPARE(e->edtCode->text(), QString("YS.2"));
+        QCOMPARE(e->edtUnit->text(), QString("K2)K2名"));
+        QVERIFY(!e->btnSave->isEnabled());
+        QVERIFY(!e->SpeedButton1->isEnabled());
+    });
+    page->button("btnView")->click();
+    QVERIFY(viewed);
+
     // Aging covers every open item up to the end date, whatever the period.
     page->btnUnit->setChecked(false);
     page->btnCount->click();
