@@ -86,6 +86,10 @@ const QList<ReportKind> &kinds()
         none(btJHFKCount, "btJHFKCount"),
         none(btCKDBDetail, "btCKDBDetail"),
         query(btStockSizeMatrix, "btStockSizeMatrix", "库存尺码横排", "dsQrySizeMatrix", "dsQrySizeMatrix2"),
+        query(btAging, "btAging", "账龄分析", "dsQryAging"),
+        query(btPartnerStatement, "btPartnerStatement", "往来对账单", "dsQryPartnerStatement"),
+        query(btBankDetail, "btBankDetail", "银行帐户收支明细", "dsQryBankDetail"),
+        query(btBankMoney, "btBankMoney", "银行帐户余额", "dsQryViewBankMoney"),
     };
     Q_ASSERT(table.size() == BillTypeCount);
     return table;

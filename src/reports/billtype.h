@@ -21,9 +21,11 @@ enum TBillType {
     btJHFKCount, btCKDBDetail,
     // Ours: one style's stock in colour × size per warehouse (尺码横排).
     btStockSizeMatrix,
+    // The finance pages' own prints: aging, the per-partner statement, the account pages.
+    btAging, btPartnerStatement, btBankDetail, btBankMoney,
 };
 
-inline constexpr int BillTypeCount = btStockSizeMatrix + 1;
+inline constexpr int BillTypeCount = btBankMoney + 1;
 
 // What the print service knows of a kind.
 struct ReportKind

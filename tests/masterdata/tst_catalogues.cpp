@@ -630,6 +630,9 @@ void TstCatalogues::bankAmounts()
         Money::fromString("1234567.0001"));
     QCOMPARE(Money::fromVariant(dm().scalar("SELECT BankInitMoney FROM ZlBank WHERE BankName = ?", { "现金" })), Money());
     QCOMPARE(count("SELECT COUNT(*) FROM ZlBank WHERE BankName = ?", { "备用金" }), 0);
+    // A new account's movements start at 0, never empty.
+    QCOMPARE(count("SELECT COUNT(*) FROM ZlBank WHERE BankMoney IS NULL"), 0);
+    QCOMPARE(Money::fromVariant(dm().scalar("SELECT BankMoney FROM ZlBank WHERE BankName = ?", { "基本户" })), Money());
 
     // Editing keeps the entry time and moves the last-modified time.
     const QDateTime old(QDate(2020, 1, 2), QTime(3, 4, 5));

@@ -80,14 +80,15 @@ private slots:
             QVERIFY(!kind.templateName.isEmpty());
             const bool delivered = isDocumentKind(kind.type) || kind.type == btPos || isLabelKind(kind.type)
                 || kind.type == btStockViewSum || kind.type == btStockViewGroup || kind.type == btStockViewDetail
-                || kind.type == btInOutReport || kind.type == btStockSizeMatrix;
+                || kind.type == btInOutReport || kind.type == btNotGet || kind.type == btNotPay || kind.type == btYsSum
+                || kind.type == btYfSum || kind.type >= btStockSizeMatrix;
             const QString file = Resources::path(QStringLiteral("Reports/%1.xml").arg(kind.templateName));
             if (delivered) {
                 QVERIFY2(QFileInfo::exists(file), qPrintable(file));
                 ReportTemplate::load(file);
             }
         }
-        QCOMPARE(BillTypeCount, 61);
+        QCOMPARE(BillTypeCount, 65);
         QCOMPARE(int(btPos), 40);
         QCOMPARE(int(btCKDB), 37);
         QCOMPARE(int(btCKDBDetail), 59);

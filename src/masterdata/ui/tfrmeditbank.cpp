@@ -49,8 +49,11 @@ Catalogues::Values TfrmEditBank::inputs(bool adding) const
         { QStringLiteral("BankInitMoney"), edtInitMoney->value().toSql() },
         { QStringLiteral("BankAddr"), edtAddr->text().trimmed() }, { QStringLiteral("BankNote"), edtNote->text().trimmed() },
         { QStringLiteral("OperMan"), CurrentUser().name } };
-    if (adding)
+    if (adding) {
         v.append({ QStringLiteral("InputDate"), now });
+        // A new account has not moved yet: its balance is its opening balance.
+        v.append({ QStringLiteral("BankMoney"), Money().toSql() });
+    }
     v.append({ QStringLiteral("LastDate"), now });
     return v;
 }
