@@ -95,6 +95,13 @@ void TfrmBaseBillInput::showRow(int row)
         case LineField::SpMoney: number(l.spMoney, l.moneyBlank); break;
         case LineField::SpPdQty: number(l.spPdQty, l.pdQtyBlank); break;
         case LineField::SpSysQty: number(l.spSysQty, !goods); break;
+        case LineField::Item: text = l.item; break;
+        case LineField::ItemType: text = l.itemType; break;
+        case LineField::ItemMoney: number(l.itemMoney, !l.itemKnown); break;
+        case LineField::ItemDiscount: number(l.itemDiscount, !l.itemKnown); break;
+        case LineField::ItemDue: number(l.itemDue, !l.itemKnown); break;
+        case LineField::ItemGeted: number(l.itemGeted, !l.itemKnown); break;
+        case LineField::ItemOpen: number(l.itemOpen, !l.itemKnown); break;
         }
         QTableWidgetItem *item = strGrid->item(row, c);
         if (!item) {
@@ -306,7 +313,10 @@ void TfrmBaseBillInput::btnSelectCustomClick()
     }
     TfrmSelectCustom picker(m_dm, this);
     picker.exec();
-    choosePartner(picker.GetCusCode());
+    const QString chosen = picker.GetCusCode();
+    if (!chosen.trimmed().isEmpty() && !partnerChanging(chosen))
+        return;
+    choosePartner(chosen);
 }
 
 void TfrmBaseBillInput::choosePartner(const QString &text)
@@ -436,7 +446,7 @@ void TfrmBaseBillInput::N2Click()
         title += strGrid->horizontalHeaderItem(c)->text().trimmed() + QLatin1Char('\t');
     lines << title;
     for (int r = 0; r < strGrid->rowCount(); ++r) {
-        if (!m_bill.lines.at(r).hasGoods())
+        if (!m_bill.lines.at(r).filled())
             continue;
         QString line;
         for (int c = 1; c < columns; ++c)
