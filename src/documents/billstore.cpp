@@ -270,6 +270,8 @@ std::optional<Bill> load(Tdm &dm, BillKind kind, const QString &billCode)
             {h.billCode});
         while (aq.next()) {
             const int sh = aq.value(0).toInt();
+            if (aq.value(1).isNull()) // the item is gone: the line cannot be saved again as it is
+                continue;
             for (BillLine &l : bill.lines) {
                 if (l.sh != sh)
                     continue;

@@ -5,8 +5,8 @@
 #include <QString>
 
 // The lines of receipts and payments beside the items they settle: one derived
-// table of every line whose item exists, with the item's amounts as the grid shows
-// them (a return's negated). Columns: BillCode, SH, BusBillCode, BillType, ThisGet,
+// table of every line with the amounts of the item it names as the grid shows them
+// (a return's negated; empty when the item no longer exists). Columns: BillCode, SH, BusBillCode, BillType, ThisGet,
 // GetNote, ItemMoney, ItemDiscount, ItemDue, ItemGeted, ItemOpen. The editor, the
 // list page's lines and the printed receipt all read the items' amounts from here.
 namespace SettledLines {

@@ -32,7 +32,7 @@ private slots:
     void checksBeforeSaving_data();
     void checksBeforeSaving();
     void emptyBalanceAndMissingAccount();
-    void deleteTakesTheLines();
+    void editAndDelete();
     void linesShowAndPrintTheItems();
     void invariantAfterRandomAudits();
 
@@ -405,12 +405,36 @@ void TstSettlement::emptyBalanceAndMissingAccount()
     QVERIFY(!BillStore::isAudited(dm(), BillKind::ZCDJ, goneCode));
 }
 
-void TstSettlement::deleteTakesTheLines()
+void TstSettlement::editAndDelete()
 {
     item(QStringLiteral("SXCH"), QStringLiteral("SX1"), Money(100));
+    item(QStringLiteral("SXCH"), QStringLiteral("SX2"), Money(40));
     const int bank = account();
-    Bill b = settlementBill(BillKind::SXSK, bank, {"SX1"});
+    const int other = account();
+    Bill b = settlementBill(BillKind::SXSK, bank, {"SX1", "SX2"});
     const QString code = save(b);
+    QCOMPARE(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM SXSK_2 WHERE BillCode = ?"), {code}).toInt(), 2);
+
+    // Edited: another account, one line less, another amount; the header's total follows.
+    std::optional<Bill> edited = BillStore::load(dm(), BillKind::SXSK, code);
+    QVERIFY(edited);
+    edited->header.bankId = other;
+    BillLine emptied;
+    emptied.sh = edited->lines[1].sh;
+    edited->lines[1] = emptied;
+    edited->lines[0].spMoney = Money(70);
+    edited->recalc();
+    QVERIFY(!edited->validate());
+    BillStore::saveEdited(dm(), *edited, QStringLiteral("admin"));
+    const std::optional<Bill> again = BillStore::load(dm(), BillKind::SXSK, code);
+    QCOMPARE(again->header.bankId, other);
+    QCOMPARE(again->header.billMoney, Money(70));
+    QCOMPARE(again->storedLines().size(), 1);
+    Settlement::audit(dm(), BillKind::SXSK, code, QStringLiteral("admin"));
+    QCOMPARE(bankMoney(other), Money(70));
+    QCOMPARE(bankMoney(bank), Money(0));
+    QCOMPARE(geted(QStringLiteral("SX2")), Money(0));
+    Settlement::unaudit(dm(), BillKind::SXSK, code, QStringLiteral("admin"));
     QCOMPARE(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM SXSK_2 WHERE BillCode = ?"), {code}).toInt(), 1);
     BillStore::deleteBill(dm(), BillKind::SXSK, code);
     QCOMPARE(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM SXSK_2 WHERE BillCode = ?"), {code}).toInt(), 0);
