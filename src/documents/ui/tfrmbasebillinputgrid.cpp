@@ -169,7 +169,9 @@ void TfrmBaseBillInput::placeSelectButton()
     btnSelectSP->hide();
     const int row = strGrid->currentRow();
     const int column = strGrid->currentColumn();
-    if (FOpt == TOpType::otView || !strGrid->isEnabled() || row < 0 || (column != 1 && column != 2))
+    // Goods are picked from their code or name; a money line from its item only.
+    const bool pickColumn = column == 1 || (column == 2 && !kind().isMoney());
+    if (FOpt == TOpType::otView || !strGrid->isEnabled() || row < 0 || !pickColumn)
         return;
     const QRect cell = strGrid->visualRect(strGrid->model()->index(row, column));
     btnSelectSP->move(cell.right() - btnSelectSP->width() + 1, cell.bottom() - btnSelectSP->height() + 1);
