@@ -6,8 +6,11 @@
 #include "pickers.h"
 #include "settlement.h"
 #include "pagetesthelpers.h"
+#include "pdfpresenter.h"
 #include "testdb.h"
 #include "tfrmmoneybills.h"
+#include "reporttemplates.h"
+#include "tfrmreport.h"
 #include "tfrmselectbill.h"
 #include "tfrmselectcustom.h"
 #include "tfrmselectfee.h"
@@ -17,8 +20,12 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -240,6 +247,29 @@ void TstMoneyBills::receiptEditor()
     QCOMPARE(cell(view.get(), 0, 7), QStringLiteral("50.00"));
     QCOMPARE(cell(view.get(), 0, 8), QStringLiteral("550.00"));
     QCOMPARE(view->edtMoney->text(), QStringLiteral("450.00"));
+
+    // Printed with the delivered template: each line with its item's amount, settled and open.
+    view->show();
+    ReportTemplates::installMissing(m_set->settings());
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("receipt.pdf"));
+    {
+        PdfPresenter presenter(pdf);
+        whenModal<TfrmReport>([](TfrmReport *report) { report->btnOKClick(); });
+        m_dialogs->clear();
+        QTest::mouseClick(view->btnPrint, Qt::LeftButton);
+        QVERIFY2(presenter.written, qPrintable(presenter.error));
+        QVERIFY2(m_dialogs->texts().isEmpty(), qPrintable(m_dialogs->texts().join('|')));
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QFAIL("pdftotext (poppler-utils) is not installed");
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(60000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QVERIFY2(text.contains(code), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("SX1\\s+销售出货单\\s+1000\\.00\\s+850\\.00\\s+50\\.00\\s+550\\.00"))),
+        qPrintable(text));
 }
 
 void TstMoneyBills::incomeEditor()
