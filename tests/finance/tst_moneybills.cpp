@@ -96,6 +96,8 @@ private slots:
     void init();
     void cleanup();
 
+    void editorTexts_data();
+    void editorTexts();
     void receiptEditor();
     void incomeEditor();
     void receiptListPage();
@@ -160,6 +162,40 @@ Money TstMoneyBills::geted(const QString &table, const QString &code)
 Money TstMoneyBills::bankMoney()
 {
     return Money::fromVariant(dm().scalar("SELECT BankMoney FROM ZlBank"));
+}
+
+void TstMoneyBills::editorTexts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("texts"); // caption, title, account, total, amount column, partner or note
+    QTest::newRow("receipt") << int(BillKind::SXSK)
+                             << QStringList{"新建收款单", "销售收款单", "收入帐户 ", "本次收款", "本次收款", "收款客户"};
+    QTest::newRow("payment") << int(BillKind::JHFK)
+                             << QStringList{"新建付款单", "采购付款单", "付款帐户 ", "付款金额", "本次付款", "供 应  商"};
+    QTest::newRow("income") << int(BillKind::SRDJ)
+                            << QStringList{"新建收入单据", "日常收入单", "收入帐户 ", "单据金额", "收入金额", "收入说明"};
+    QTest::newRow("expense") << int(BillKind::ZCDJ)
+                             << QStringList{"新建支出单据", "日常支出单", "支出帐户 ", "单据金额", "支出金额", "支出说明"};
+}
+
+void TstMoneyBills::editorTexts()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, texts);
+    Editor w = newBill(BillKind(kind));
+    const bool settlement = w->kind().layout == LineLayout::Settlement;
+    QCOMPARE(w->windowTitle(), texts[0]);
+    QCOMPARE(w->lbTitle->text(), texts[1]);
+    QCOMPARE(child<QLabel>(w.get(), "lbBank")->text(), texts[2]);
+    QCOMPARE(w->lbMoney->text(), texts[3]);
+    QCOMPARE(w->strGrid->horizontalHeaderItem(settlement ? 8 : 2)->text(), texts[4]);
+    QCOMPARE(settlement ? w->lbCustom->text() : w->lbNote->text(), texts[5]);
+    QCOMPARE(w->edtCustomName->isVisible(), settlement);
+    QVERIFY(!w->edtSn->isVisible() && !w->cbbInStock->isVisible() && !w->edtFpCode->isVisible());
+    QVERIFY(!w->mmColorSize->isVisible());
+    QVERIFY(w->edtCode->text().startsWith(w->kind().prefix));
+    QCOMPARE(w->edtEmp->text(), QStringLiteral("张三"));
+    screenshot(w.get(), w->kind().editorName);
 }
 
 void TstMoneyBills::receiptEditor()
