@@ -15,6 +15,15 @@ Bill::Bill(BillKind kind)
 void Bill::recalc()
 {
     Money qty, money;
+    if (m_kind->isMoney()) {
+        // The total is exactly what the stored lines hold.
+        for (const BillLine &l : std::as_const(lines))
+            if (l.filled() && !l.moneyBlank)
+                money += l.spMoney;
+        header.billQty = Money();
+        header.billMoney = money;
+        return;
+    }
     for (BillLine &l : lines) {
         if (!l.hasGoods())
             continue;
@@ -51,12 +60,38 @@ void Bill::recalc()
     header.billMoney = money;
 }
 
+std::optional<BillProblem> Bill::validateMoney() const
+{
+    if (header.bankId < 0)
+        return BillProblem{BillProblem::Account, m_kind->accountRequired};
+    const bool settlement = m_kind->layout == LineLayout::Settlement;
+    if (settlement && header.unitCode.trimmed().isEmpty())
+        return BillProblem{BillProblem::Partner, m_kind->partnerRequired};
+    if (!settlement && header.billMoney == Money())
+        return BillProblem{BillProblem::Total, m_kind->zeroMoney};
+    int complete = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const BillLine &l = lines.at(i);
+        if (l.item.trimmed().isEmpty())
+            continue;
+        const bool ok = !l.moneyBlank && (!settlement || (!l.itemType.trimmed().isEmpty() && l.itemKnown));
+        if (!ok)
+            return BillProblem{BillProblem::Lines, m_kind->incompleteLines, i};
+        ++complete;
+    }
+    if (complete == 0)
+        return BillProblem{BillProblem::Lines, m_kind->incompleteLines};
+    return std::nullopt;
+}
+
 std::optional<BillProblem> Bill::validate() const
 {
     if (header.billCode.trimmed().isEmpty())
         return BillProblem{BillProblem::Code, BillMessages::CodeBlank};
     if (header.man.trimmed().isEmpty())
         return BillProblem{BillProblem::Man, BillMessages::ManBlank};
+    if (m_kind->isMoney())
+        return validateMoney();
     if (m_kind->partnered && header.unitCode.trimmed().isEmpty())
         return BillProblem{BillProblem::Partner, m_kind->partnerRequired};
     if (m_kind->isTransfer()) {
@@ -114,6 +149,11 @@ QList<BillLine> Bill::storedLines() const
 {
     QList<BillLine> out;
     for (const BillLine &l : lines) {
+        if (m_kind->isMoney()) {
+            if (l.filled() && !l.moneyBlank)
+                out << l;
+            continue;
+        }
         if (!l.hasGoods())
             continue;
         const bool keyCell = m_kind->layout == LineLayout::Priced ? !l.moneyBlank

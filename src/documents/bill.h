@@ -27,6 +27,9 @@ struct BillHeader
     int inCk = -1, outCk = -1; // transfer
     QString inCkName, outCkName;
     Money billMoney, billQty, notGetMoney, getedMoney;
+    // The account of a money document: ZlBank's iID (-1: none chosen), name and number.
+    int bankId = -1;
+    QString bankName, bankCode;
     bool isSh = false;
     QString shMan, operMan;
     QDateTime inputDate, lastDate;
@@ -45,14 +48,24 @@ struct BillLine
     // Cells left blank are not the same as 0 for the completeness checks.
     bool qtyBlank = true, priceBlank = true, jkBlank = true, moneyBlank = true, pdQtyBlank = true;
 
+    // Money documents: `item` is the settled document's number (BusBillCode) or the
+    // fee name (FeeName), `itemType` the settled item's BillType text; the amount set
+    // against it (ThisGet, FeeMoney) is spMoney / moneyBlank and its remark spNote.
+    // The settled item's amounts are shown beside the line, never stored with it.
+    QString item, itemType;
+    Money itemMoney, itemDiscount, itemDue, itemGeted, itemOpen;
+    bool itemKnown = false;
+
     bool hasGoods() const { return !spCode.trimmed().isEmpty(); }
+    // A row in use: goods, a settled item or a fee.
+    bool filled() const { return hasGoods() || !item.trimmed().isEmpty(); }
     bool sameVariant(const QString &code, const QString &color, const QString &size) const;
 };
 
 // Where a validation failure points: a header field, or a line.
 struct BillProblem
 {
-    enum Field { Code, Man, Partner, Warehouse, InOutType, Lines, InWarehouse, SameWarehouse };
+    enum Field { Code, Man, Partner, Warehouse, InOutType, Lines, InWarehouse, SameWarehouse, Account, Total };
     Field field;
     QString message;
     int line = -1;
@@ -120,6 +133,7 @@ public:
 
 private:
     int firstEmptyRow(int from = 0) const;
+    std::optional<BillProblem> validateMoney() const;
 
     const DocumentKind *m_kind;
 };

@@ -1,5 +1,6 @@
 #include "billstore.h"
 
+#include "settledlines.h"
 #include "tdm.h"
 
 #include <QSqlRecord>
@@ -20,6 +21,18 @@ Columns headerColumns(const Bill &bill)
       << qMakePair(k.noteColumn, text(h.note));
     if (!k.remarkColumn.isEmpty())
         c << qMakePair(k.remarkColumn, text(h.remark));
+    if (k.isMoney()) {
+        c << qMakePair(QStringLiteral("BankID"), h.bankId >= 0 ? QVariant(h.bankId) : QVariant(QMetaType(QMetaType::Int)))
+          << qMakePair(QStringLiteral("BankName"), text(h.bankName))
+          << qMakePair(QStringLiteral("BankCode"), text(h.bankCode));
+        // A receipt's total is its GetedMoney (amount received); income and expense keep BillMoney.
+        if (k.layout == LineLayout::Settlement)
+            c << qMakePair(QStringLiteral("UnitCode"), text(h.unitCode)) << qMakePair(QStringLiteral("TheUnit"), text(h.theUnit))
+              << qMakePair(QStringLiteral("GetedMoney"), QVariant::fromValue(h.billMoney));
+        else
+            c << qMakePair(QStringLiteral("BillMoney"), QVariant::fromValue(h.billMoney));
+        return c;
+    }
     if (k.partnered) {
         c << qMakePair(QStringLiteral("UnitCode"), text(h.unitCode)) << qMakePair(QStringLiteral("TheUnit"), text(h.theUnit))
           << qMakePair(QStringLiteral("UnitAddr"), text(h.unitAddr)) << qMakePair(QStringLiteral("UnitPhone"), text(h.unitPhone))
@@ -46,6 +59,19 @@ Columns headerColumns(const Bill &bill)
 Columns lineColumns(LineLayout layout, const BillLine &l)
 {
     Columns c;
+    if (layout == LineLayout::Settlement) {
+        c << qMakePair(QStringLiteral("SH"), QVariant(l.sh)) << qMakePair(QStringLiteral("BusBillCode"), text(l.item))
+          << qMakePair(QStringLiteral("BillType"), text(l.itemType))
+          << qMakePair(QStringLiteral("ThisGet"), QVariant::fromValue(l.spMoney))
+          << qMakePair(QStringLiteral("GetNote"), text(l.spNote));
+        return c;
+    }
+    if (layout == LineLayout::Fee) {
+        c << qMakePair(QStringLiteral("SH"), QVariant(l.sh)) << qMakePair(QStringLiteral("FeeName"), text(l.item))
+          << qMakePair(QStringLiteral("FeeMoney"), QVariant::fromValue(l.spMoney))
+          << qMakePair(QStringLiteral("FeeNote"), text(l.spNote));
+        return c;
+    }
     c << qMakePair(QStringLiteral("SH"), QVariant(l.sh)) << qMakePair(QStringLiteral("SpCode"), text(l.spCode))
       << qMakePair(QStringLiteral("SpName"), text(l.spName)) << qMakePair(QStringLiteral("SpColor"), text(l.spColor))
       << qMakePair(QStringLiteral("SpSize"), text(l.spSize)) << qMakePair(QStringLiteral("SpKg"), text(l.spKg))
@@ -192,6 +218,13 @@ std::optional<Bill> load(Tdm &dm, BillKind kind, const QString &billCode)
     }
     h.billMoney = num(r, "BillMoney");
     h.billQty = num(r, "BillQty");
+    if (k.isMoney()) {
+        h.bankId = integer(r, "BankID");
+        h.bankName = str(r, "BankName");
+        h.bankCode = str(r, "BankCode");
+        if (k.layout == LineLayout::Settlement)
+            h.billMoney = h.getedMoney;
+    }
     h.isSh = Sql::toBool(r.value(QStringLiteral("IsSH")));
     h.shMan = str(r, "SHMan");
     h.operMan = str(r, "OperMan");
@@ -218,7 +251,38 @@ std::optional<Bill> load(Tdm &dm, BillKind kind, const QString &billCode)
         l.spMoney = num(lr, "SpMoney", &l.moneyBlank);
         l.spPdQty = num(lr, "SpPDQty", &l.pdQtyBlank);
         l.spSysQty = num(lr, "SpSysQty");
+        if (k.layout == LineLayout::Settlement) {
+            l.item = str(lr, "BusBillCode");
+            l.itemType = str(lr, "BillType");
+            l.spMoney = num(lr, "ThisGet", &l.moneyBlank);
+            l.spNote = str(lr, "GetNote");
+        } else if (k.layout == LineLayout::Fee) {
+            l.item = str(lr, "FeeName");
+            l.spMoney = num(lr, "FeeMoney", &l.moneyBlank);
+            l.spNote = str(lr, "FeeNote");
+        }
         bill.lines << l;
+    }
+    if (k.layout == LineLayout::Settlement) {
+        // The items' amounts as they are now: an audited receipt shows them with its own lines settled.
+        QSqlQuery aq = dm.exec(SettledLines::select(kind, QStringLiteral("SH, ItemMoney, ItemDiscount, ItemDue, ItemGeted, ItemOpen"))
+                                   + QStringLiteral(" WHERE BillCode = ?"),
+            {h.billCode});
+        while (aq.next()) {
+            const int sh = aq.value(0).toInt();
+            if (aq.value(1).isNull()) // the item is gone: the line cannot be saved again as it is
+                continue;
+            for (BillLine &l : bill.lines) {
+                if (l.sh != sh)
+                    continue;
+                l.itemMoney = Money::fromVariant(aq.value(1));
+                l.itemDiscount = Money::fromVariant(aq.value(2));
+                l.itemDue = Money::fromVariant(aq.value(3));
+                l.itemGeted = Money::fromVariant(aq.value(4));
+                l.itemOpen = Money::fromVariant(aq.value(5));
+                l.itemKnown = true;
+            }
+        }
     }
     bill.ensureRows(50);
     return bill;
@@ -234,7 +298,7 @@ QString saveNew(Tdm &dm, Bill &bill, const QString &operatorName, const QDateTim
         cols.prepend(qMakePair(QStringLiteral("BillCode"), QVariant(c)));
         cols << qMakePair(QStringLiteral("OperMan"), QVariant(operatorName)) << qMakePair(QStringLiteral("InputDate"), QVariant(now))
              << qMakePair(QStringLiteral("LastDate"), QVariant(now)) << qMakePair(QStringLiteral("IsSH"), QVariant(false));
-        if (k.partnered)
+        if (k.partnered && !k.isMoney())
             cols << qMakePair(QStringLiteral("GetedMoney"), QVariant::fromValue(Money())) << qMakePair(QStringLiteral("IsOver"), QVariant(false));
         insertRow(dm, k.header, cols);
         insertLines(dm, bill, c);
@@ -340,7 +404,7 @@ void BulkWriter::insert(Bill &bill, const QString &code, const QString &operator
     cols.prepend(qMakePair(QStringLiteral("BillCode"), QVariant(code)));
     cols << qMakePair(QStringLiteral("OperMan"), QVariant(operatorName)) << qMakePair(QStringLiteral("InputDate"), QVariant(now))
          << qMakePair(QStringLiteral("LastDate"), QVariant(now)) << qMakePair(QStringLiteral("IsSH"), QVariant(false));
-    if (k.partnered)
+    if (k.partnered && !k.isMoney())
         cols << qMakePair(QStringLiteral("GetedMoney"), QVariant::fromValue(Money())) << qMakePair(QStringLiteral("IsOver"), QVariant(false));
 
     const auto run = [&](const QString &table, const Columns &c) {

@@ -212,12 +212,88 @@ QList<DocumentKind> build()
         m.title = s(title); m.reportKind = report; m.layout = layout;
         m.manColumn = s(man); m.noteColumn = s(note); m.remarkColumn = s(remark);
         m.partnered = layout == LineLayout::Settlement;
-        t << m;
+        m.gridHint = false;
+        m.notSavedForAudit = s("本单据尚未保存，不能执行审核操作。");
+        return m;
     };
-    money(BillKind::SXSK, "SXSK", "SK.", "销售收款单", btSXSK, LineLayout::Settlement, "SKMan", "SKNote", "");
-    money(BillKind::JHFK, "JHFK", "FK.", "采购付款单", btCKFK, LineLayout::Settlement, "FKMan", "FKNote", "");
-    money(BillKind::SRDJ, "SRDJ", "SR.", "日常收入单", btSRDJ, LineLayout::Fee, "SRMan", "SRNote", "SRRemark");
-    money(BillKind::ZCDJ, "ZCDJ", "ZC.", "日常支出单", btZCDJ, LineLayout::Fee, "ZCMan", "ZCNote", "ZCRemark");
+
+    // The payment differs from the receipt only where its own texts are given; the
+    // rest (messages of the checks and the list page) are the receipt's.
+    const auto settlement = [&](BillKind kind, const char *header, const char *prefix, const char *title, int report,
+                                const char *man, const char *note) {
+        DocumentKind m = money(kind, header, prefix, title, report, LineLayout::Settlement, man, note, "");
+        m.remarkLabel = s("摘要说明");
+        m.accountRequired = s("请选择收入帐户。");
+        m.partnerRequired = s("请选择待收款的客户名称。");
+        m.incompleteLines = s("表格中的业务单据信息填写不完整。");
+        m.columnWidths = {40, 120, 81, 90, 80, 90, 80, 90, 90, 110};
+        m.list = {QString(), s("当前没有收款单记录。"), s("当前没有收款单记录。"), s("当前没有收款单记录。"),
+            s("当前没有收款单据。"), s("当前没有收款单据。"), s("已审核的单据不能修改，请去审后再修改。"),
+            s("已审核的单据不能删除，请作去审处理后再删除。"), s("是否真的要删除当前选中的收款单？"),
+            s("单据已经处于审核状态，不需执行此操作。"), s("单据已经处于未审核状态，不需执行此操作。"),
+            s("删除失败。错误信息："), s("单据去审已成功。"), s("单据去审失败。"), s("已成功删除本张单据信息。"),
+            s("单据审核已成功。")};
+        return m;
+    };
+    DocumentKind m = settlement(BillKind::SXSK, "SXSK", "SK.", "销售收款单", btSXSK, "SKMan", "SKNote");
+    m.moduleKey = s("mmSXSK"); m.pickerType = s("OUT");
+    m.captionNew = s("新建收款单"); m.captionEdit = s("编辑收款单"); m.captionView = s("浏览收款单");
+    m.partnerLabel = s("收款客户"); m.accountLabel = s("收入帐户 "); m.moneyLabel = s("本次收款");
+    m.settleTitles = {s("本单应收"), s("已收金额"), s("未收金额"), s("本次收款")};
+    m.accountSign = +1;
+    m.list.caption = s("收款单据管理");
+    t << m;
+
+    m = settlement(BillKind::JHFK, "JHFK", "FK.", "采购付款单", btCKFK, "FKMan", "FKNote");
+    m.moduleKey = s("mmCKFK"); m.pickerType = s("IN");
+    m.captionNew = s("新建付款单"); m.captionEdit = s("编辑付款单"); m.captionView = s("浏览付款单");
+    m.partnerLabel = s("供 应  商"); m.accountLabel = s("付款帐户 "); m.moneyLabel = s("付款金额");
+    m.settleTitles = {s("本单应付"), s("已付金额"), s("未付金额"), s("本次付款")};
+    m.accountSign = -1;
+    m.auditErrorPrefix = s("提示："); m.auditErrorIsWarning = true;
+    m.list.caption = s("采购付款单据管理");
+    m.list.alreadyUnaudited = s("单据已经处于去审状态，不需执行此操作。");
+    m.list.deleteError = s("单据删除失败。错误信息：");
+    t << m;
+
+    const auto fee = [&](BillKind kind, const char *header, const char *prefix, const char *title, int report,
+                         const char *man, const char *note, const char *remark) {
+        DocumentKind f = money(kind, header, prefix, title, report, LineLayout::Fee, man, note, remark);
+        f.incompleteLines = s("表格中的费用项目资料填写不完整。");
+        f.moneyLabel = s("单据金额");
+        return f;
+    };
+    m = fee(BillKind::SRDJ, "SRDJ", "SR.", "日常收入单", btSRDJ, "SRMan", "SRNote", "SRRemark");
+    m.moduleKey = s("mmSRDJ");
+    m.captionNew = s("新建收入单据"); m.captionEdit = s("编辑收入单据"); m.captionView = s("浏览收入单");
+    m.accountLabel = s("收入帐户 "); m.noteLabel = s("收入说明"); m.remarkLabel = s("摘要说明"); m.priceTitle = s("收入金额");
+    m.accountRequired = s("请选择收入帐户。");
+    m.zeroMoney = s("本次发生的单据金额为0,请正确填好本次金额。");
+    m.accountSign = +1;
+    m.auditErrorPrefix = s("审核失败。");
+    m.columnWidths = {40, 351, 114, 288};
+    m.list = {s("日常收入管理"), s("当前没有收入单据记录。"), s("当前没有收入单据记录。"), s("当前没有收入单据记录。"),
+        s("没有收入单据记录。"), s("当前没有收入单据记录。"), s("已审核的单据不能修改，请作去审处理后再修改。"),
+        s("单据已审核不能删除，请作去审处理后再删除。"), s("是否真的要删除当前选中的收入单据？"),
+        s("此单据已经处于审核状态，不需执行此操作。"), s("此单据已经处于未审核状态，不需执行此操作。"),
+        s("单据删除失败。错误信息："), s("单据去审成功。"), s("单据去审失败。"), s("已成功删除本张单据信息。")};
+    t << m;
+
+    m = fee(BillKind::ZCDJ, "ZCDJ", "ZC.", "日常支出单", btZCDJ, "ZCMan", "ZCNote", "ZCRemark");
+    m.moduleKey = s("mmZCDJ");
+    m.captionNew = s("新建支出单据"); m.captionEdit = s("编辑支出单据"); m.captionView = s("浏览支出单");
+    m.accountLabel = s("支出帐户 "); m.noteLabel = s("支出说明"); m.remarkLabel = s("备注信息"); m.priceTitle = s("支出金额");
+    m.accountRequired = s("请选择支出帐户。");
+    m.zeroMoney = s("本次发生的单据金额为0,请正确填好金额。");
+    m.accountSign = -1;
+    m.auditErrorPrefix = s("单据审核失败。");
+    m.columnWidths = {40, 306, 99, 264};
+    m.list = {s("日常支出管理"), s("当前没有支出单据记录。"), s("当前没有支出单据记录。"), s("当前没有支出单据记录。"),
+        s("没有支出单据记录。"), s("当前没有支出单据记录。"), s("本单据已审核，修改失败，请作去审处理后再修改。"),
+        s("本单据已审核不能删除，请作去审处理后再删除。"), s("是否真的要删除当前选中的支出单据？"),
+        s("此单据已经处于审核状态，不需执行此操作。"), s("此单据已经处于未审核状态，不需执行此操作。"),
+        s("单据删除失败。错误信息："), s("单据去审成功。"), s("单据去审失败。"), s("已成功删除本张单据信息。")};
+    t << m;
     return t;
 }
 
@@ -241,5 +317,28 @@ const DocumentKind *findDocumentKind(const QString &name)
             || k.listName.compare(name, Qt::CaseInsensitive) == 0)
             return &k;
     }
+    return nullptr;
+}
+
+const QList<SettledItemKind> &settledItemKinds(BillKind kind)
+{
+    static const QList<SettledItemKind> receipts{{s("SX"), s("SXCH"), s("销售出货单"), +1, 0},
+        {s("ST"), s("SXTH"), s("销售退货单"), -1, 0}, {s("YS"), s("ZlInitMoney"), s("期初应收款"), +1, 1}};
+    static const QList<SettledItemKind> payments{{s("JH"), s("CKJH"), s("采购入库单"), +1, 0},
+        {s("TH"), s("CKTH"), s("采购退货单"), -1, 0}, {s("YF"), s("ZlInitMoney"), s("期初应付款"), +1, 2}};
+    static const QList<SettledItemKind> none;
+    return kind == BillKind::SXSK ? receipts : kind == BillKind::JHFK ? payments : none;
+}
+
+const SettledItemKind *findSettledItem(BillKind kind, const QString &typeText, const QString &busBillCode)
+{
+    const QList<SettledItemKind> &items = settledItemKinds(kind);
+    for (const SettledItemKind &i : items)
+        if (i.typeText == typeText.trimmed())
+            return &i;
+    const QString prefix = busBillCode.trimmed().left(2).toUpper();
+    for (const SettledItemKind &i : items)
+        if (i.prefix == prefix)
+            return &i;
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The twelve kinds of business document that share the bill editor, the list
 // page and (the goods documents) the posting routine. Everything that differs
@@ -30,6 +31,7 @@ struct ListTexts
     QString unauditOk = QStringLiteral("单据去审成功。");
     QString unauditFailed = QStringLiteral("单据去审失败。");
     QString deletedInfo;      // the transfer informs after deleting
+    QString auditOk = QStringLiteral("单据审核成功。");
 };
 
 struct DocumentKind
@@ -61,6 +63,8 @@ struct DocumentKind
     int stockSign = 0;
     bool changesCost = false;
     bool isTransfer() const { return kind == BillKind::CKDB; }
+    // Receipts, payments, income and expense: lines of money, an account moved on audit.
+    bool isMoney() const { return layout == LineLayout::Settlement || layout == LineLayout::Fee; }
     bool postsStock() const { return stockSign != 0 || isTransfer(); }
 
     // Editor texts.
@@ -90,12 +94,39 @@ struct DocumentKind
     QString pickNeedsWarehouse; // stock-take: goods are picked for a chosen warehouse only
     QString alreadySaved;     // stock-take: a new bill saved a second time
 
+    // The money documents: the account box, the sign of the account's movement on
+    // audit, the zero-total refusal (income and expense) and the settlement grid's
+    // titles of columns 5 to 8 (本单应收, 已收金额, 未收金额, 本次收款).
+    QString accountLabel;
+    QString accountRequired;
+    QString zeroMoney;
+    int accountSign = 0;
+    QStringList settleTitles;
+
     // Un-audit is refused while a settlement line (this table's BusBillCode) names the bill.
     QString settledBy;        // "JHFK_2", "SXSK_2" or empty
     QString settledMessage;
 
     ListTexts list;
 };
+
+// A kind of open item a receipt or payment settles: recognised by the first two
+// letters of its number in the editor and by the stored BillType text of the line.
+// A return's open amount is negative in the grid, so its GetedMoney moves by
+// -ThisGet (`sign` -1); opening balances are ZlInitMoney rows of `initType`.
+struct SettledItemKind
+{
+    QString prefix;   // "SX"
+    QString table;    // "SXCH"
+    QString typeText; // "销售出货单"
+    int sign = 1;
+    int initType = 0; // ZlInitMoney.BillType; 0: a document table
+};
+
+// The items a receipt (SXSK) or payment (JHFK) settles; empty for other kinds.
+const QList<SettledItemKind> &settledItemKinds(BillKind kind);
+// By the stored BillType text, else by the number's prefix; nullptr when neither is one of the kind's.
+const SettledItemKind *findSettledItem(BillKind kind, const QString &typeText, const QString &busBillCode);
 
 const QList<DocumentKind> &documentKinds();
 const DocumentKind &documentKind(BillKind kind);

@@ -1,6 +1,7 @@
 #include "documentlists.h"
 
 #include "listquery.h"
+#include "settledlines.h"
 
 namespace {
 
@@ -157,6 +158,53 @@ DocumentListConfig documentListConfig(BillKind kind)
                 {in ? s("入库类型") : s("出库类型"), s("InOutType")}, {s("仓库名称"), s("CKName")}};
         }
         break;
+    case LineLayout::Settlement: {
+        const bool receipt = kind == BillKind::SXSK;
+        const QString note = receipt ? s("收款说明") : s("付款说明");
+        const QString amount = receipt ? s("收款金额") : s("付款金额");
+        const QString unused = receipt ? s("SKMoney") : s("FKMoney");
+        c.columns = {billCode, dDate, {k.manColumn, s("经手人")}, {s("UnitCode"), s("往来单位简码"), ColumnKind::Text, 90},
+            {s("TheUnit"), s("往来单位名称"), ColumnKind::Text, 150}, {k.noteColumn, note, ColumnKind::Text, 150},
+            {s("GetedMoney"), amount, ColumnKind::Money, 90}, hidden({unused, QString(), ColumnKind::Money, 90}), operMan,
+            isSh, inputDate, lastDate, {s("BankCode"), s("卡号"), ColumnKind::Text, 120},
+            hidden({s("BankID"), QString(), ColumnKind::Integer, 40}), {s("BankName"), s("银行名称"), ColumnKind::Text, 120},
+            shMan};
+        c.select = QStringLiteral("SELECT BillCode, dDate, %1, UnitCode, TheUnit, %2, GetedMoney, %3, OperMan, IsSH, "
+                                  "InputDate, LastDate, BankCode, BankID, BankName, SHMan FROM %4")
+                       .arg(k.manColumn, k.noteColumn, unused, k.header);
+        c.sums = amount;
+        c.searchFields = {{s("单据编号"), s("BillCode")}, {s("经手人"), k.manColumn}, {s("往来单位名称"), s("TheUnit")},
+            {s("往来单位简码"), s("UnitCode")}};
+        const QStringList titles = k.settleTitles;
+        c.detailColumns = {{s("SH"), s("序号"), ColumnKind::Integer, 45}, {s("BusBillCode"), s("业务单据号"), ColumnKind::Text, 150},
+            {s("BillType"), s("单据类型"), ColumnKind::Text, 90}, {s("ItemMoney"), s("单据金额"), ColumnKind::Money, 90},
+            {s("ItemDiscount"), s("优惠金额"), ColumnKind::Money, 90}, {s("ItemDue"), titles.value(0), ColumnKind::Money, 90},
+            {s("ItemGeted"), titles.value(1), ColumnKind::Money, 90}, {s("ItemOpen"), titles.value(2), ColumnKind::Money, 90},
+            {s("ThisGet"), titles.value(3), ColumnKind::Money, 90}, {s("GetNote"), s("备注"), ColumnKind::Text, 160}};
+        QStringList fields;
+        for (const GridColumn &d : c.detailColumns)
+            fields << d.field;
+        c.detailSelect = SettledLines::select(kind, fields.join(QStringLiteral(", ")));
+        return c;
+    }
+    case LineLayout::Fee: {
+        const bool income = kind == BillKind::SRDJ;
+        c.columns = {billCode, dDate, {k.manColumn, s("经手人")}, {s("BillMoney"), s("单据金额"), ColumnKind::Money, 90},
+            {k.noteColumn, income ? s("收入说明") : s("支出说明"), ColumnKind::Text, 150},
+            {k.remarkColumn, s("备注"), ColumnKind::Text, 150}, isSh, hidden({s("IsPrint"), QString(), ColumnKind::Bool, 40}),
+            operMan, {s("InputDate"), income ? s("入录时间") : s("录入时间"), ColumnKind::DateTime, 140}, lastDate,
+            hidden({s("BankID"), QString(), ColumnKind::Integer, 40}), {s("BankCode"), s("卡号"), ColumnKind::Text, 120},
+            {s("BankName"), s("银行名称"), ColumnKind::Text, 120}, shMan};
+        c.select = QStringLiteral("SELECT BillCode, dDate, %1, BillMoney, %2, %3, IsSH, IsPrint, OperMan, InputDate, "
+                                  "LastDate, BankID, BankCode, BankName, SHMan FROM %4")
+                       .arg(k.manColumn, k.noteColumn, k.remarkColumn, k.header);
+        c.sums = s("单据金额");
+        c.searchFields = {{s("单据编号"), s("BillCode")}, {s("经手人"), k.manColumn}};
+        c.detailColumns = {{s("SH"), s("序号"), ColumnKind::Integer, 45}, {s("FeeName"), s("费用项目"), ColumnKind::Text, 200},
+            {s("FeeMoney"), s("金额"), ColumnKind::Money, 90}, {s("FeeNote"), s("备注"), ColumnKind::Text, 200}};
+        c.detailSelect = detailSelect(k, c.detailColumns);
+        return c;
+    }
     default:
         break;
     }

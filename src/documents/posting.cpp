@@ -24,7 +24,10 @@ bool settled(Tdm &dm, const QString &table, const QString &billCode)
         .isValid();
 }
 
-// Flips IsSH from the expected state inside the caller's transaction.
+} // namespace
+
+namespace Posting {
+
 void changeState(Tdm &dm, const DocumentKind &k, const QString &code, bool audit, const QString &operatorName)
 {
     const QString from = audit ? BillStore::unauditedCondition(dm)
@@ -41,6 +44,10 @@ void changeState(Tdm &dm, const DocumentKind &k, const QString &code, bool audit
         throw PostingError(PostingError::AlreadyUnaudited, k.list.alreadyUnaudited);
     }
 }
+
+} // namespace Posting
+
+namespace {
 
 // The stored lines of a bill posted by the database itself: one UPSERT per side,
 // the lines summed per stock key and taken in key order. The same result as
@@ -84,10 +91,13 @@ void post(Tdm &dm, BillKind kind, const QString &billCode, const QString &operat
 {
     const DocumentKind &k = documentKind(kind);
     const QString code = billCode.trimmed();
+    // A money document's audit moves its account and items: only the settlement routine may flip it.
+    if (k.isMoney())
+        throw LtError(QStringLiteral("“%1”不能在此审核。").arg(k.title));
     if (!audit && !k.settledBy.isEmpty() && settled(dm, k.settledBy, code))
         throw PostingError(PostingError::Settled, k.settledMessage);
     Transaction tr(dm.db(), dm.dialect());
-    changeState(dm, k, code, audit, operatorName);
+    Posting::changeState(dm, k, code, audit, operatorName);
     if (k.postsStock()) {
         // The stock guards need every key's sum before anything is written.
         if (dm.settings().ifZeroStock == 1 || dm.settings().noOutStock == 1)

@@ -46,6 +46,11 @@ void audit(Tdm &dm, BillKind kind, const QString &billCode, const QString &opera
 // kind's message) or when it is not audited (AlreadyUnaudited).
 void unaudit(Tdm &dm, BillKind kind, const QString &billCode, const QString &operatorName);
 
+// Flips IsSH (and SHMan) from the expected state inside the caller's transaction:
+// exactly one row, else PostingError (NotFound, AlreadyAudited, AlreadyUnaudited
+// with the kind's list message). Stock posting and settlement both start here.
+void changeState(Tdm &dm, const DocumentKind &k, const QString &code, bool audit, const QString &operatorName);
+
 // The moves of a stored bill's lines; `sign` +1 audit, -1 un-audit. A transfer
 // receives (with cost) into InCK before it sends from OutCK.
 QList<StockMove> movesOf(Tdm &dm, const DocumentKind &kind, const QString &billCode, int sign);

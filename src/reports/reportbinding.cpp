@@ -4,6 +4,7 @@
 #include "money.h"
 #include "reportexpression.h"
 #include "reportlayout.h"
+#include "settledlines.h"
 #include "sql.h"
 #include "tdm.h"
 
@@ -69,14 +70,17 @@ QString lineQuery(const QString &linesTable)
     if (t == QLatin1String("ZCDJ_2"))
         return QStringLiteral("SELECT FeeName AS 费用项目,FeeMoney AS 支出金额,FeeNote AS 备注, SH AS 序号 FROM ZCDJ_2 "
                               "WHERE BillCode=:sCode ");
+    // A receipt's lines print the amount, settled and open amounts of the items they settle.
     if (t == QLatin1String("SXSK_2"))
-        return QStringLiteral("SELECT BusBillCode AS 业务单据号,BillType AS 单据类型,BillMoney AS 单据金额,"
-                              "GetedMoney AS 已收金额,NotGetMoney AS 未收金额,ThisGet AS 本次收款,GetNote AS 备注, "
-                              "SH AS 序号 FROM SXSK_2 WHERE BillCode=:sCode ");
+        return SettledLines::select(BillKind::SXSK,
+                   QStringLiteral("BusBillCode AS 业务单据号,BillType AS 单据类型,ItemMoney AS 单据金额,ItemGeted AS 已收金额,"
+                                  "ItemOpen AS 未收金额,ThisGet AS 本次收款,GetNote AS 备注, SH AS 序号"))
+            + QStringLiteral(" WHERE BillCode=:sCode ");
     if (t == QLatin1String("JHFK_2"))
-        return QStringLiteral("SELECT BusBillCode AS 业务单据号,BillType AS 单据类型,BillMoney AS 单据金额,"
-                              "GetedMoney AS 已付金额,NotGetMoney AS 未付金额,ThisGet AS 本次付款,GetNote AS 备注, "
-                              "SH AS 序号 FROM JHFK_2 WHERE BillCode=:sCode ");
+        return SettledLines::select(BillKind::JHFK,
+                   QStringLiteral("BusBillCode AS 业务单据号,BillType AS 单据类型,ItemMoney AS 单据金额,ItemGeted AS 已付金额,"
+                                  "ItemOpen AS 未付金额,ThisGet AS 本次付款,GetNote AS 备注, SH AS 序号"))
+            + QStringLiteral(" WHERE BillCode=:sCode ");
     return {};
 }
 

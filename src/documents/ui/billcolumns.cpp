@@ -17,11 +17,34 @@ QList<BillColumn> goodsColumns()
     };
 }
 
+QList<BillColumn> moneyColumns(const DocumentKind &kind)
+{
+    const QString signedDigits = Digits + QLatin1Char('-');
+    QList<BillColumn> c { { QStringLiteral("序号"), LineField::Sh, 40, false, {}, 0 } };
+    if (kind.layout == LineLayout::Settlement) {
+        const QStringList t = kind.settleTitles;
+        c << BillColumn { QStringLiteral("业务单号"), LineField::Item, 129, false, {}, 0 }
+          << BillColumn { QStringLiteral("单据类型"), LineField::ItemType, 81, false, {}, 0 }
+          << BillColumn { QStringLiteral("单据金额"), LineField::ItemMoney, 95, false, {}, 'm' }
+          << BillColumn { QStringLiteral("优惠金额"), LineField::ItemDiscount, 102, false, {}, 'm' }
+          << BillColumn { t.value(0), LineField::ItemDue, 91, false, {}, 'm' }
+          << BillColumn { t.value(1), LineField::ItemGeted, 76, false, {}, 'm' }
+          << BillColumn { t.value(2), LineField::ItemOpen, 88, false, {}, 'm' }
+          << BillColumn { t.value(3), LineField::SpMoney, 90, true, signedDigits, 'm' }
+          << BillColumn { QStringLiteral("备注说明"), LineField::SpNote, 150, true, {}, 0 };
+    } else {
+        c << BillColumn { QStringLiteral("费用项目(名称)"), LineField::Item, 351, false, {}, 0 }
+          << BillColumn { kind.priceTitle, LineField::SpMoney, 114, true, signedDigits, 'm' }
+          << BillColumn { QStringLiteral("备注"), LineField::SpNote, 288, true, {}, 0 };
+    }
+    return c;
+}
+
 } // namespace
 
 QList<BillColumn> billColumns(const DocumentKind &kind)
 {
-    QList<BillColumn> c = goodsColumns();
+    QList<BillColumn> c = kind.isMoney() ? moneyColumns(kind) : goodsColumns();
     switch (kind.layout) {
     case LineLayout::Priced:
         c << BillColumn { QStringLiteral("数量"), LineField::SpQty, 49, true, Digits, 'c' }
@@ -64,8 +87,11 @@ int enterTarget(LineLayout layout, int column)
     // The stock-take goes to the counted quantity, the only number a counter types.
     static const QList<Step> stockTake { { 1, 6 }, { 6, 7 }, { 7, -1 } };
     static const QList<Step> money { { 1, 2 }, { 2, 3 }, { 3, -1 } };
+    // A receipt's lines: the item (its picker), the amount set against it, the remark.
+    static const QList<Step> settlement { { 1, 8 }, { 8, 9 }, { 9, -1 } };
     const QList<Step> &steps = layout == LineLayout::Priced ? priced
-        : layout == LineLayout::Plain || layout == LineLayout::Settlement ? plain
+        : layout == LineLayout::Plain                       ? plain
+        : layout == LineLayout::Settlement                  ? settlement
         : layout == LineLayout::StockTake                   ? stockTake
                                                             : money;
     for (const Step &s : steps)

@@ -7,7 +7,9 @@
 
 // The cells of a grid line, as the bill model holds them.
 enum class LineField { Sh, SpCode, SpName, SpColor, SpSize, SpKg, SpDw, SpQty, SpPrice, Jk, JkPrice, SpMoney, SpNote,
-    SpPdQty, SpSysQty };
+    SpPdQty, SpSysQty,
+    // Money documents: the settled item or fee, its kind text and the item's amounts.
+    Item, ItemType, ItemMoney, ItemDiscount, ItemDue, ItemGeted, ItemOpen };
 
 // One column of a line grid.
 struct BillColumn

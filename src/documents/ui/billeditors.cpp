@@ -3,9 +3,23 @@
 #include "tfrmpricedbills.h"
 #include "tfrmwarehousebills.h"
 
+#include <map>
 #include <memory>
 
 namespace BillEditors {
+
+namespace {
+std::map<BillKind, Factory> &factories()
+{
+    static std::map<BillKind, Factory> registered;
+    return registered;
+}
+} // namespace
+
+void registerEditor(BillKind kind, Factory factory)
+{
+    factories()[kind] = std::move(factory);
+}
 
 TfrmBaseBillInput *create(Tdm &dm, BillKind kind, QWidget *parent)
 {
@@ -18,7 +32,10 @@ TfrmBaseBillInput *create(Tdm &dm, BillKind kind, QWidget *parent)
     case BillKind::SPCK: return new TfrmSPCKBill(dm, parent);
     case BillKind::KCPD: return new TfrmKCPDBill(dm, parent);
     case BillKind::CKDB: return new TfrmCKDBBill(dm, parent);
-    default: return new TfrmBaseBillInput(dm, kind, parent);
+    default: {
+        const auto found = factories().find(kind);
+        return found != factories().end() ? found->second(dm, parent) : new TfrmBaseBillInput(dm, kind, parent);
+    }
     }
 }
 

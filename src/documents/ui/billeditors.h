@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class Tdm;
 class TfrmBaseBillInput;
@@ -18,4 +20,9 @@ void view(Tdm &dm, BillKind kind, const QString &billCode, QWidget *parent);
 
 // The editor window of a kind, not yet opened (tests and the colour × size entry).
 TfrmBaseBillInput *create(Tdm &dm, BillKind kind, QWidget *parent);
+
+// Editors of kinds whose windows live in a library above this one (the money
+// documents); registered once at start-up, before any page opens.
+using Factory = std::function<TfrmBaseBillInput *(Tdm &, QWidget *)>;
+void registerEditor(BillKind kind, Factory factory);
 } // namespace BillEditors

@@ -322,10 +322,13 @@ void TfrmBaseBillInput::buildBottom()
     lbStock->setObjectName(QStringLiteral("lbStock"));
     lbStock->setMinimumWidth(140);
     totals->addWidget(lbStock);
-    // The plain layout totals quantity and amount; the stock-take has no totals panel.
+    // The plain layout totals quantity and amount, the money documents their amount
+    // only; the stock-take has no totals panel.
     QList<QLineEdit *> hidden;
     if (kind().layout == LineLayout::Plain)
         hidden = { edtYhMoney, edtGetPay };
+    else if (kind().isMoney())
+        hidden = { edtQty, edtYhMoney, edtGetPay };
     else if (kind().layout != LineLayout::Priced)
         hidden = { edtMoney, edtQty, edtYhMoney, edtGetPay };
     for (QLineEdit *e : hidden) {
@@ -350,8 +353,15 @@ void TfrmBaseBillInput::buildBottom()
     QFont sf(QStringLiteral("Tahoma"));
     sf.setPixelSize(13);
     edtSn->setFont(sf);
-    buttons->insertWidget(0, fieldLabel(QStringLiteral("扫描条码"), this));
+    auto *snLabel = fieldLabel(QStringLiteral("扫描条码"), this);
+    buttons->insertWidget(0, snLabel);
     buttons->insertWidget(1, edtSn);
+    // Money documents have no goods to scan.
+    if (kind().isMoney()) {
+        snLabel->hide();
+        edtSn->hide();
+        buttons->insertStretch(2, 1);
+    }
     connect(edtSn, &QLineEdit::returnPressed, this, &TfrmBaseBillInput::edtSnEnter);
 
     auto makeButton = [this](const QString &name, const QString &caption) {

@@ -159,6 +159,10 @@ protected:
     virtual int placeScanned(const PickedGoods &goods);
     // Before the checks of a save; false stops the save.
     virtual bool beforeSave() { return true; }
+    // Audits the stored bill in one transaction (stock posting; the money documents settle).
+    virtual void auditStored(const QString &billCode);
+    // A partner was chosen in the picker; false keeps the one the bill has.
+    virtual bool partnerChanging(const QString &) { return true; }
     // The header controls into the model, and back.
     virtual void gatherHeader();
     virtual void setHeaderFromBill();

@@ -95,6 +95,13 @@ void TfrmBaseBillInput::showRow(int row)
         case LineField::SpMoney: number(l.spMoney, l.moneyBlank); break;
         case LineField::SpPdQty: number(l.spPdQty, l.pdQtyBlank); break;
         case LineField::SpSysQty: number(l.spSysQty, !goods); break;
+        case LineField::Item: text = l.item; break;
+        case LineField::ItemType: text = l.itemType; break;
+        case LineField::ItemMoney: number(l.itemMoney, !l.itemKnown); break;
+        case LineField::ItemDiscount: number(l.itemDiscount, !l.itemKnown); break;
+        case LineField::ItemDue: number(l.itemDue, !l.itemKnown); break;
+        case LineField::ItemGeted: number(l.itemGeted, !l.itemKnown); break;
+        case LineField::ItemOpen: number(l.itemOpen, !l.itemKnown); break;
         }
         QTableWidgetItem *item = strGrid->item(row, c);
         if (!item) {
@@ -162,7 +169,9 @@ void TfrmBaseBillInput::placeSelectButton()
     btnSelectSP->hide();
     const int row = strGrid->currentRow();
     const int column = strGrid->currentColumn();
-    if (FOpt == TOpType::otView || !strGrid->isEnabled() || row < 0 || (column != 1 && column != 2))
+    // Goods are picked from their code or name; a money line from its item only.
+    const bool pickColumn = column == 1 || (column == 2 && !kind().isMoney());
+    if (FOpt == TOpType::otView || !strGrid->isEnabled() || row < 0 || !pickColumn)
         return;
     const QRect cell = strGrid->visualRect(strGrid->model()->index(row, column));
     btnSelectSP->move(cell.right() - btnSelectSP->width() + 1, cell.bottom() - btnSelectSP->height() + 1);
@@ -306,7 +315,10 @@ void TfrmBaseBillInput::btnSelectCustomClick()
     }
     TfrmSelectCustom picker(m_dm, this);
     picker.exec();
-    choosePartner(picker.GetCusCode());
+    const QString chosen = picker.GetCusCode();
+    if (!chosen.trimmed().isEmpty() && !partnerChanging(chosen))
+        return;
+    choosePartner(chosen);
 }
 
 void TfrmBaseBillInput::choosePartner(const QString &text)
@@ -436,7 +448,7 @@ void TfrmBaseBillInput::N2Click()
         title += strGrid->horizontalHeaderItem(c)->text().trimmed() + QLatin1Char('\t');
     lines << title;
     for (int r = 0; r < strGrid->rowCount(); ++r) {
-        if (!m_bill.lines.at(r).hasGoods())
+        if (!m_bill.lines.at(r).filled())
             continue;
         QString line;
         for (int c = 1; c < columns; ++c)

@@ -152,7 +152,7 @@ bool TfrmBaseBillInput::AuditBill()
             return false;
         }
         // The stored bill is posted, so the editor and the list page post the same lines.
-        Posting::audit(m_dm, kind().kind, m_storedCode, CurrentUser().name);
+        auditStored(m_storedCode);
     } catch (const LtError &e) {
         const QString text = kind().auditErrorPrefix + e.message();
         if (kind().auditErrorIsWarning)
@@ -164,6 +164,11 @@ bool TfrmBaseBillInput::AuditBill()
     btnSh->setEnabled(false);
     btnSave->setEnabled(false);
     return true;
+}
+
+void TfrmBaseBillInput::auditStored(const QString &billCode)
+{
+    Posting::audit(m_dm, kind().kind, billCode, CurrentUser().name);
 }
 
 void TfrmBaseBillInput::PrintBill()

@@ -136,6 +136,16 @@ void TfrmBillList::PrintRecord()
     report.ShowReport(TBillType(m_kind.reportKind), code);
 }
 
+void TfrmBillList::auditStored(const QString &billCode)
+{
+    Posting::audit(dm(), m_kind.kind, billCode, CurrentUser().name);
+}
+
+void TfrmBillList::unauditStored(const QString &billCode)
+{
+    Posting::unaudit(dm(), m_kind.kind, billCode, CurrentUser().name);
+}
+
 void TfrmBillList::ConfirRecord()
 {
     if (grid()->isEmpty()) {
@@ -148,8 +158,8 @@ void TfrmBillList::ConfirRecord()
     }
     const QString code = currentBillCode();
     try {
-        Posting::audit(dm(), m_kind.kind, code, CurrentUser().name);
-        ShowInfo(QStringLiteral("单据审核成功。"));
+        auditStored(code);
+        ShowInfo(m_kind.list.auditOk);
     } catch (const PostingError &e) {
         if (e.reason() == PostingError::AlreadyAudited)
             ShowWarning(e.message());
@@ -173,7 +183,7 @@ void TfrmBillList::CancelRecord()
     }
     const QString code = currentBillCode();
     try {
-        Posting::unaudit(dm(), m_kind.kind, code, CurrentUser().name);
+        unauditStored(code);
         ShowInfo(m_kind.list.unauditOk);
     } catch (const PostingError &e) {
         if (e.reason() == PostingError::AlreadyUnaudited || e.reason() == PostingError::Settled)

@@ -28,6 +28,12 @@ public:
     void ConfirRecord() override;
     void CancelRecord() override;
 
+protected:
+    // The audit routine of the kind: stock posting here; the money documents'
+    // pages settle instead.
+    virtual void auditStored(const QString &billCode);
+    virtual void unauditStored(const QString &billCode);
+
 private:
     bool currentAudited() const;
     // The selected bill's number, or empty after the page's warning: no row,

@@ -5,10 +5,12 @@
 #include "tfrminitmoney.h"
 #include "tfrmledger.h"
 #include "tfrmstatement.h"
+#include "tfrmmoneybills.h"
 
 void registerFinancePages(Tdm &dm)
 {
     // The money documents' list pages.
+    registerMoneyBillPages();
 
     // Balances, statements, ledgers and account pages.
     PageRegistry::add(QStringLiteral("mmYsMoney"), [&dm](QWidget *parent) { return new TfrmYsMoney(dm, parent); });
