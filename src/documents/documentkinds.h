@@ -30,7 +30,7 @@ struct ListTexts
     QString deleteError;      // "删除失败。错误信息：" or "单据删除失败。错误信息："
     QString unauditOk = QStringLiteral("单据去审成功。");
     QString unauditFailed = QStringLiteral("单据去审失败。");
-    QString deletedInfo;      // the transfer informs after deleting
+    QString deletedInfo = QString(); // the transfer informs after deleting
     QString auditOk = QStringLiteral("单据审核成功。");
 };
 

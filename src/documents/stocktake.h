@@ -44,6 +44,5 @@ namespace StockTakeMessages {
 inline const QString LoadStock = QStringLiteral("按仓库载入库存");
 inline const QString LoadClassStock = QStringLiteral("按类别载入库存");
 inline const QString NothingInStock = QStringLiteral("所选仓库（类别）没有需要盘点的库存商品，或已全部列在表格中。");
-inline const QString Loaded = QStringLiteral("已列出%1个有库存的商品，请在“实际库存”栏录入盘点数量。");
 inline const QString AskUncountedZero = QStringLiteral("有%1个商品还没有录入实际库存（第%2行起）。\n是否按实际库存为0计入本次盘点？\n选“否”返回继续录入。");
 } // namespace StockTakeMessages

@@ -22,8 +22,7 @@ private:
 void TstOperators::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
 }
 
 void TstOperators::namesAreUnique_data()

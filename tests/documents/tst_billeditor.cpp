@@ -93,8 +93,7 @@ private:
 void TstBillEditor::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
     m_dialogs = std::make_unique<RecordingDialogs>();
     m_set->settings().defaultCK = QStringLiteral("总仓");
     m_set->settings().saveAndSh = 0;

@@ -38,8 +38,7 @@ private:
 void TstBillList::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
     m_dialogs = std::make_unique<RecordingDialogs>();
     CurrentUser() = {QStringLiteral("admin"), QStringLiteral("管理员")};
 }

@@ -40,8 +40,7 @@ private:
 void TstPosting::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
 }
 
 // Receipts 10 @ 10 and 10 @ 14, a sale of 5, a purchase return of 5 @ 14.

@@ -49,8 +49,7 @@ private:
 void TstStockTake::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
     Tdm &dm = m_set->dm();
     dm.exec("INSERT INTO ZlCKInfo (CKName) VALUES (?)", {"分仓"});
     // Classes 男装 (with 衬衫 below it) and 女装; A is a shirt, B a dress, C unclassified.

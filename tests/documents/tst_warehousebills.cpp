@@ -82,8 +82,7 @@ private:
 void TstWarehouseBills::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
     m_dialogs = std::make_unique<RecordingDialogs>();
     m_set->settings().defaultCK = QStringLiteral("总仓");
     m_set->settings().defaultEmp = QStringLiteral("张三");
@@ -336,6 +335,15 @@ void TstWarehouseBills::stockTakeKeyboardPath()
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(grid->currentRow(), 2);
     QCOMPARE(grid->currentColumn(), 1);
+
+    // The header's checks come before the question about the count.
+    const QString emp = w->edtEmp->text();
+    w->edtEmp->clear();
+    w->btnSave->click();
+    QCOMPARE(m_dialogs->texts().size(), 1);
+    QVERIFY2(!m_dialogs->texts().first().startsWith("有1个商品"), qPrintable(m_dialogs->texts().first()));
+    w->edtEmp->setText(emp);
+    m_dialogs->clear();
 
     // Left uncounted: No goes back to the line, Yes counts it as 0.
     m_dialogs->answers << false;

@@ -3,6 +3,7 @@
 #include "gridlayout.h"
 #include "ledgerfixtures.h"
 #include "listmodel.h"
+#include "keptpresenter.h"
 #include "pagetesthelpers.h"
 #include "pdfpresenter.h"
 #include "pickercombobox.h"
@@ -36,22 +37,6 @@
 using namespace LedgerFixtures;
 
 namespace {
-
-// Keeps what the output dialog would preview.
-class KeptPresenter : public ReportPresenter
-{
-public:
-    KeptPresenter() { setReportPresenter(this); }
-    ~KeptPresenter() override { setReportPresenter(nullptr); }
-    void preview(const ReportEngine &, const PreparedReport &report, const QList<ReportDataset> &data, QWidget *) override
-    {
-        text = report.plainText();
-        rows = data.isEmpty() ? -1 : data.first().rowCount();
-    }
-    void print(const PreparedReport &) override { }
-    QString text;
-    int rows = -1;
-};
 
 void previewNext()
 {

@@ -69,8 +69,7 @@ private:
 void TstGoodsRules::init()
 {
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
 }
 
 QStringList TstGoodsRules::keys(const QString &code)

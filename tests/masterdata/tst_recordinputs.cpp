@@ -89,8 +89,7 @@ void TstRecordInputs::init()
         return;
     }
     m_set = std::make_unique<TestAccountSet>();
-    if (!m_set->ok())
-        QSKIP("PostgreSQL test server not available (LTSALE_TEST_PG)");
+    LT_REQUIRE_BACKEND(m_set->ok());
     m_dialogs = std::make_unique<RecordingDialogs>();
     CurrentUser() = { QStringLiteral("u1"), QStringLiteral("张三") };
     dm().exec("INSERT INTO ZlSpColor (ColorCode, SpColor) VALUES ('001', '红色')");

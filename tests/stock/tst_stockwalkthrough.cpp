@@ -348,14 +348,14 @@ void TstStockWalkthrough::receiveMoveCountAndRead()
     // --- 5. 重算库存: the postings give exactly the stock table there is.
     const QStringList before = stockTable(dm());
     m_dialogs->answers = { true };
-    QTest::mouseClick(view->btnCountStock, Qt::LeftButton);
+    QTest::mouseClick(view->btnReCountStock, Qt::LeftButton);
     QCOMPARE(m_dialogs->messages.size(), 2);
     QCOMPARE(m_dialogs->messages.first().caption, QStringLiteral("系统询问"));
     QCOMPARE(m_dialogs->lastText(), QStringLiteral("计算完成，请点击本窗口的刷新按钮查看最新库存状态。"));
     QCOMPARE(stockTable(dm()), before);
     m_dialogs->clear();
     m_dialogs->answers = { true };
-    QTest::mouseClick(view->btnCountCost, Qt::LeftButton);
+    QTest::mouseClick(view->btnReCountCost, Qt::LeftButton);
     QCOMPARE(m_dialogs->lastText(), QStringLiteral("成本计算完成。请在本窗口中点击刷新按钮查看最新库存状态。"));
     QCOMPARE(stockTable(dm()), before);
 

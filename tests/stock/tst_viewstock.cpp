@@ -1,4 +1,7 @@
 #include "billfixtures.h"
+#include "keptpresenter.h"
+#include "reporttemplates.h"
+#include "tfrmreport.h"
 #include "pagetesthelpers.h"
 #include "posting.h"
 #include "reportbinding.h"
@@ -56,6 +59,7 @@ private slots:
     void gridsFollowFiltersAndShowCost();
     void recomputeAsksAndRepairs_data();
     void recomputeAsksAndRepairs();
+    void recomputeFollowsRights();
     void sizeMatrixWindow();
     void stockReportsRender_data();
     void stockReportsRender();
@@ -138,7 +142,7 @@ void TstViewStock::recomputeAsksAndRepairs()
     dialogs.answers << answer;
     Open<TfrmViewStock> page(dm);
     page->show();
-    (cost ? page->btnCountCost : page->btnCountStock)->click();
+    (cost ? page->btnReCountCost : page->btnReCountStock)->click();
     QVERIFY(dialogs.messages.size() >= 1);
     QCOMPARE(dialogs.messages.first().caption, QString("系统询问"));
     QVERIFY(dialogs.messages.first().text.contains(cost ? "核算成本" : "核算库存"));
@@ -153,6 +157,21 @@ void TstViewStock::recomputeAsksAndRepairs()
     QCOMPARE(dialogs.messages.last().caption, QString("友情提示"));
     QCOMPARE(cost ? now.money : now.count, cost ? good.money : good.count);
     QCOMPARE(cost ? now.count : now.money, cost ? Money(99) : Money(1)); // the other run's columns are left alone
+}
+
+// The repair runs are rights of their own under the stock view's menu item.
+void TstViewStock::recomputeFollowsRights()
+{
+    Tdm &dm = m_set->dm();
+    TfrmBaseManager::setControlRights([](Tdm &, const QString &menuKey) {
+        return menuKey == QLatin1String("mmViewStock") ? QStringList{"btnReCountStock", "btnReCountCost"} : QStringList{};
+    });
+    Open<TfrmViewStock> page(dm);
+    page->show();
+    TfrmBaseManager::setControlRights(nullptr);
+    QVERIFY(!page->btnReCountStock->isEnabled());
+    QVERIFY(!page->btnReCountCost->isEnabled());
+    QVERIFY(page->btnSizeView->isEnabled());
 }
 
 void TstViewStock::stockReportsRender_data()
@@ -250,6 +269,16 @@ void TstViewStock::inOutDetailWindow()
     page->rbAll->setChecked(true);
     screenshot(page.get(), "inoutdetail");
     QVERIFY(dialogs.messages.isEmpty());
+    // The print names its period and every line with its 规格型号.
+    ReportTemplates::installMissing(m_set->settings());
+    KeptPresenter presenter;
+    whenModal<TfrmReport>([](TfrmReport *report) { report->btnOKClick(); });
+    page->PrintRecord();
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.lastText()));
+    QCOMPARE(presenter.rows, 7);
+    QVERIFY2(presenter.text.contains("统计期间：2026-03-01 至 2026-03-31"), qPrintable(presenter.text.left(300)));
+    QVERIFY(presenter.text.contains("规格型号"));
+    QVERIFY(presenter.text.contains("仓库调拨单"));
 }
 
 void TstViewStock::stockWarningWindow()

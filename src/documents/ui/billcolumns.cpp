@@ -58,7 +58,9 @@ QList<BillColumn> billColumns(const DocumentKind &kind)
         c << BillColumn { QStringLiteral("数量"), LineField::SpQty, 60, true, Digits, 'c' }
           << BillColumn { kind.priceTitle.isEmpty() ? QStringLiteral("单价") : kind.priceTitle, LineField::SpPrice, 60,
                  true, Digits, 'p' }
-          << BillColumn { QStringLiteral("金额"), LineField::SpMoney, 80, false, {}, 'm' }
+          // The other issue and the transfer show their amounts as prices; the other
+          // receipt's amount is money.
+          << BillColumn { QStringLiteral("金额"), LineField::SpMoney, 80, false, {}, kind.kind == BillKind::SPRK ? 'm' : 'p' }
           << BillColumn { QStringLiteral("备注"), LineField::SpNote, 120, true, {}, 0 };
         break;
     case LineLayout::StockTake:

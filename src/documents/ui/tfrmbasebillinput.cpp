@@ -536,6 +536,7 @@ void TfrmBaseBillInput::applyMode()
     btnSelectCustom->setEnabled(!view);
     edtSn->setEnabled(!view);
     strGrid->setReadOnly(view);
+    modeApplied(view);
     applyRights();
 }
 

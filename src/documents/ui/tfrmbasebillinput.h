@@ -159,6 +159,8 @@ protected:
     virtual int placeScanned(const PickedGoods &goods);
     // Before the checks of a save; false stops the save.
     virtual bool beforeSave() { return true; }
+    // A kind's own controls follow the mode (view: nothing that changes the lines).
+    virtual void modeApplied(bool view) { Q_UNUSED(view); }
     // Audits the stored bill in one transaction (stock posting; the money documents settle).
     virtual void auditStored(const QString &billCode);
     // A partner was chosen in the picker; false keeps the one the bill has.

@@ -86,6 +86,13 @@ void TfrmKCPDBill::loadStock(int classId)
     strGrid->moveTo(rows.first(), 7);
 }
 
+void TfrmKCPDBill::modeApplied(bool view)
+{
+    btnLoadStock->setVisible(!view);
+    mmLoadStock->setEnabled(!view);
+    mmLoadClassStock->setEnabled(!view);
+}
+
 void TfrmKCPDBill::mmLoadClassStockClick()
 {
     if (mode() == TOpType::otView || !strGrid->isEnabled() || !beforePick())
@@ -112,6 +119,13 @@ void TfrmKCPDBill::warehouseChosen()
 
 bool TfrmKCPDBill::beforeSave()
 {
+    // Number, employee and warehouse are checked before anything is asked of the lines.
+    strGrid->commitEditor();
+    gatherHeader();
+    if (const std::optional<BillProblem> problem = billModel().validate();
+        problem && (problem->field == BillProblem::Code || problem->field == BillProblem::Man
+                    || problem->field == BillProblem::Warehouse))
+        return CheckBillInput();
     if (mode() == TOpType::otAdd && !storedCode().isEmpty()) {
         ShowWarning(kind().alreadySaved);
         return false;

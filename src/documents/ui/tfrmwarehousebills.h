@@ -48,6 +48,7 @@ protected:
     QList<int> placePicked(const QList<PickedGoods> &picked, int startRow, bool fromPicker) override;
     int placeScanned(const PickedGoods &goods) override;
     bool beforeSave() override;
+    void modeApplied(bool view) override;
 
 private:
     void warehouseChosen();

@@ -172,9 +172,12 @@ void TfrmInOutDetail::RefreshRecord()
 void TfrmInOutDetail::PrintRecord()
 {
     QSqlQuery q = dm().exec(listQuery().innerSql(), listQuery().values());
+    // The report's one query serves as both of its datasets.
     const ReportDataset rows = ReportDataset::fromQuery(ReportBinding::DetailName, q);
+    ReportDataset main = rows;
+    main.setName(ReportBinding::MainName);
     TfrmReport report(dm(), this);
     report.FBeginDate = dDate1->date().startOfDay();
     report.FEndDate = dDate2->date().startOfDay();
-    report.ShowReport(btInOutReport, ReportDataset(ReportBinding::MainName, {}), rows);
+    report.ShowReport(btInOutReport, main, rows);
 }

@@ -53,12 +53,12 @@ TfrmViewStock::TfrmViewStock(Tdm &dm, QWidget *parent)
 {
     setRightsKey(QStringLiteral("mmViewStock"));
     setButtonShown(QStringLiteral("btnView"), false);
-    btnCountStock = addButton(QStringLiteral("btnCountStock"), QStringLiteral("重算库存"), 4, QString());
-    btnCountCost = addButton(QStringLiteral("btnCountCost"), QStringLiteral("重算成本"), 7, QString());
+    btnReCountStock = addButton(QStringLiteral("btnReCountStock"), QStringLiteral("重算库存"), 4, QString());
+    btnReCountCost = addButton(QStringLiteral("btnReCountCost"), QStringLiteral("重算成本"), 7, QString());
     btnSizeView = addButton(QStringLiteral("btnSizeView"), QStringLiteral("尺码横排"), 14,
                             QStringLiteral("按颜色×尺码查看当前款式在各仓库的库存"));
-    connect(btnCountStock, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnCountStock"), [this] { btnCountStockClick(); }); });
-    connect(btnCountCost, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnCountCost"), [this] { btnCountCostClick(); }); });
+    connect(btnReCountStock, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnReCountStock"), [this] { btnReCountStockClick(); }); });
+    connect(btnReCountCost, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnReCountCost"), [this] { btnReCountCostClick(); }); });
     connect(btnSizeView, &QToolButton::clicked, this, [this] { guarded(QStringLiteral("btnSizeView"), [this] { btnSizeViewClick(); }); });
 
     setColumns({ GridColumn(QStringLiteral("ClassID"), QString(), ColumnKind::Integer).hidden(),
@@ -275,7 +275,7 @@ bool recompute(QWidget *over, const QString &progress, const std::function<void(
 
 } // namespace
 
-void TfrmViewStock::btnCountStockClick()
+void TfrmViewStock::btnReCountStockClick()
 {
     if (!AskYesNo(CountStockQuestion))
         return;
@@ -287,7 +287,7 @@ void TfrmViewStock::btnCountStockClick()
         ShowWarning(QStringLiteral("计算失败。") + error);
 }
 
-void TfrmViewStock::btnCountCostClick()
+void TfrmViewStock::btnReCountCostClick()
 {
     if (!AskYesNo(CountCostQuestion))
         return;

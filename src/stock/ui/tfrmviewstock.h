@@ -28,8 +28,8 @@ public:
     bool reportDatasets(int kind, ReportDataset &main, ReportDataset &detail);
 
     void btnSearchClick();
-    void btnCountStockClick();
-    void btnCountCostClick();
+    void btnReCountStockClick();
+    void btnReCountCostClick();
     void btnSizeViewClick();
     // Refills the lower grid for the current style.
     void refreshRows();
@@ -44,7 +44,7 @@ public:
     QPushButton *btnSearch;
     QComboBox *cbxStock;
     LtGrid *DBGrid2;
-    QToolButton *btnCountStock, *btnCountCost, *btnSizeView;
+    QToolButton *btnReCountStock, *btnReCountCost, *btnSizeView;
 
 protected:
     void loadList() override;
