@@ -87,16 +87,6 @@ bool hasItems(const Bill &bill)
     return false;
 }
 
-QStringList accountChoices(Tdm &dm)
-{
-    QStringList out;
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT iID, BankName, BankCode FROM ZlBank ORDER BY iID"));
-    while (q.next())
-        out << QStringLiteral("%1)%2)%3").arg(q.value(0).toString(), q.value(1).toString().trimmed(),
-                   q.value(2).toString().trimmed());
-    return out;
-}
-
 QString accountText(const BillHeader &header)
 {
     if (header.bankId < 0)

@@ -33,8 +33,6 @@ FillResult fillFee(Tdm &dm, Bill &bill, int currentRow, const QString &feeName);
 // Whether any row names a settled item (changing the partner would orphan them).
 bool hasItems(const Bill &bill);
 
-// The accounts as the account box lists them: "iID)BankName)BankCode", in table order.
-QStringList accountChoices(Tdm &dm);
 // The box's text of the bill's account; empty when none is chosen.
 QString accountText(const BillHeader &header);
 // The box's text into the header's BankID, BankName, BankCode (-1 when empty or unreadable).

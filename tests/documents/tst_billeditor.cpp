@@ -1,5 +1,6 @@
 #include "billeditors.h"
 #include "billfixtures.h"
+#include "editorcells.h"
 #include "billgrid.h"
 #include "billstore.h"
 #include "pagetesthelpers.h"
@@ -27,15 +28,11 @@
 
 Q_DECLARE_METATYPE(BillKind)
 
+using namespace EditorCells;
+
 namespace {
 
 using Editor = std::unique_ptr<TfrmBaseBillInput>;
-
-QString cell(TfrmBaseBillInput *w, int row, int column)
-{
-    QTableWidgetItem *item = w->strGrid->item(row, column);
-    return item ? item->text() : QString();
-}
 
 // The cell editor the grid has open.
 QLineEdit *openEditor(QTableWidget *grid)
@@ -44,11 +41,6 @@ QLineEdit *openEditor(QTableWidget *grid)
         if (e->isVisible())
             return e;
     return nullptr;
-}
-
-void type(TfrmBaseBillInput *w, int row, int column, const QString &text)
-{
-    w->strGrid->item(row, column)->setText(text);
 }
 
 } // namespace

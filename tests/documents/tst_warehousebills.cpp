@@ -1,5 +1,6 @@
 #include "billeditors.h"
 #include "billfixtures.h"
+#include "editorcells.h"
 #include "billgrid.h"
 #include "billstore.h"
 #include "pagetesthelpers.h"
@@ -21,21 +22,11 @@
 #include <memory>
 
 using namespace BillFixtures;
+using namespace EditorCells;
 
 namespace {
 
 using Editor = std::unique_ptr<TfrmBaseBillInput>;
-
-QString cell(TfrmBaseBillInput *w, int row, int column)
-{
-    QTableWidgetItem *item = w->strGrid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-void type(TfrmBaseBillInput *w, int row, int column, const QString &text)
-{
-    w->strGrid->item(row, column)->setText(text);
-}
 
 void scan(TfrmBaseBillInput *w, const QString &barcode)
 {

@@ -1,5 +1,6 @@
 #include "billeditors.h"
 #include "billfixtures.h"
+#include "editorcells.h"
 #include "billgrid.h"
 #include "billstore.h"
 #include "moneybills.h"
@@ -32,22 +33,12 @@
 #include <memory>
 
 using namespace BillFixtures;
+using namespace EditorCells;
 using namespace PageTest;
 
 namespace {
 
 using Editor = std::unique_ptr<TfrmBaseBillInput>;
-
-QString cell(TfrmBaseBillInput *w, int row, int column)
-{
-    QTableWidgetItem *item = w->strGrid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-void type(TfrmBaseBillInput *w, int row, int column, const QString &text)
-{
-    w->strGrid->item(row, column)->setText(text);
-}
 
 // Ticks the rows of the open-items picker whose number is in `codes` and confirms.
 void pickItems(TfrmBaseBillInput *w, const QStringList &codes)

@@ -4,6 +4,7 @@
 // colour × size table, recomputed and printed.
 #include "billeditors.h"
 #include "billfixtures.h"
+#include "editorcells.h"
 #include "billgrid.h"
 #include "billstore.h"
 #include "pagetesthelpers.h"
@@ -33,6 +34,7 @@
 #include <memory>
 
 using namespace BillFixtures;
+using namespace EditorCells;
 
 namespace {
 
@@ -48,12 +50,6 @@ QString barcode(const QString &color, const QString &size)
     return QStringLiteral("6926%1%2").arg(Colors.indexOf(color) + 1).arg(Sizes.indexOf(size) + 1);
 }
 const QString TrousersBarcode = QStringLiteral("6927");
-
-QString cell(TfrmBaseBillInput *w, int row, int column)
-{
-    QTableWidgetItem *item = w->strGrid->item(row, column);
-    return item ? item->text() : QString();
-}
 
 void scan(TfrmBaseBillInput *w, const QString &code, int times = 1)
 {

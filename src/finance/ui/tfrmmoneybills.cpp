@@ -1,5 +1,6 @@
 #include "tfrmmoneybills.h"
 
+#include "bankaccounts.h"
 #include "billeditors.h"
 #include "billgrid.h"
 #include "common.h"
@@ -20,7 +21,7 @@
 TfrmMoneyBillInput::TfrmMoneyBillInput(Tdm &dm, BillKind kind, QWidget *parent)
     : TfrmBaseBillInput(dm, kind, parent)
 {
-    cbbBank = new ChoiceComboBox(dm, [](Tdm &d) { return MoneyBills::accountChoices(d); }, this);
+    cbbBank = new ChoiceComboBox(dm, [](Tdm &d) { return BankAccounts::choices(d); }, this);
     cbbBank->setObjectName(QStringLiteral("cbbBank"));
     cbbBank->setMinimumWidth(180);
     lbBank = new QLabel(this->kind().accountLabel, this);
