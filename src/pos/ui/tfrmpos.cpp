@@ -1,0 +1,754 @@
+#include "tfrmpos.h"
+
+#include "accessrights.h"
+#include "cashdrawer.h"
+#include "posdialogs.h"
+#include "posreceipt.h"
+#include "posstore.h"
+#include "posticketmodel.h"
+#include "tdm.h"
+#include "tfrmposselectsp.h"
+#include "tfrmselectcustom.h"
+#include "tfrmselectemp.h"
+#include "userdialogs.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString RegisterRights = QStringLiteral("mmPos");
+const QString PriceControl = QStringLiteral("btnModPrice");
+
+QFont sized(QFont f, int points, bool bold = false)
+{
+    f.setPointSize(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLineEdit *headerBox(const QString &name, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+} // namespace
+
+TfrmPos::TfrmPos(Tdm &dm, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_settings(PosSettings::load(dm.settings().appPath))
+{
+    setObjectName(QStringLiteral("frmPos"));
+    setWindowTitle(QStringLiteral("前台收银"));
+    setModal(true);
+    m_model = new PosTicketModel(m_ticket, this);
+    const AppSettings &s = dm.settings();
+    m_model->setMasks(s.countSet, s.priceSet, s.moneySet);
+    buildUi();
+    m_ticket.unitCode.clear();
+    edtCustom->setText(PosTicket::WalkInName);
+    if (!m_settings.stock.trimmed().isEmpty())
+        warehouseChosen(m_settings.stock.trimmed());
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfrmPos::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 0);
+
+    auto *title = new QLabel(QStringLiteral("前台收银"), this);
+    title->setObjectName(QStringLiteral("lbTitle"));
+    title->setFont(sized(font(), 20, true));
+    title->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
+    lblMode = new QLabel(this);
+    lblMode->setObjectName(QStringLiteral("lblMode"));
+    lblMode->setStyleSheet(QStringLiteral("color: #c00000;"));
+    lblMode->setFont(sized(font(), 12, true));
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(title);
+    titleRow->addSpacing(20);
+    titleRow->addWidget(lblMode);
+    titleRow->addStretch();
+    root->addLayout(titleRow);
+
+    // Header: number, date, customer, cashier, warehouse.
+    auto *head = new QGridLayout;
+    edtCode = headerBox(QStringLiteral("edtCode"), this);
+    dDate = headerBox(QStringLiteral("dDate"), this);
+    edtCustom = headerBox(QStringLiteral("edtCustom"), this);
+    edtMan = headerBox(QStringLiteral("edtMan"), this);
+    btnCustom = new QPushButton(QStringLiteral("…"), this);
+    btnCustom->setObjectName(QStringLiteral("btnCustom"));
+    btnMan = new QPushButton(QStringLiteral("…"), this);
+    btnMan->setObjectName(QStringLiteral("btnMan"));
+    for (QPushButton *b : {btnCustom, btnMan}) {
+        b->setFixedWidth(30);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    cbbStock = new QComboBox(this);
+    cbbStock->setObjectName(QStringLiteral("cbbStock"));
+    cbbStock->setEditable(false);
+    cbbStock->setMinimumWidth(160);
+    cbbStock->setFocusPolicy(Qt::NoFocus);
+    const auto withButton = [this](QLineEdit *e, QPushButton *b) {
+        auto *w = new QWidget(this);
+        auto *l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
+        l->addWidget(e);
+        l->addWidget(b);
+        return w;
+    };
+    head->addWidget(new QLabel(QStringLiteral("单据编号"), this), 0, 0);
+    head->addWidget(edtCode, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("销售日期"), this), 0, 2);
+    head->addWidget(dDate, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("顾客"), this), 0, 4);
+    head->addWidget(withButton(edtCustom, btnCustom), 0, 5);
+    head->addWidget(new QLabel(QStringLiteral("收银员"), this), 0, 6);
+    head->addWidget(withButton(edtMan, btnMan), 0, 7);
+    head->addWidget(new QLabel(QStringLiteral("出库仓"), this), 0, 8);
+    head->addWidget(cbbStock, 0, 9);
+    head->setColumnStretch(1, 2);
+    head->setColumnStretch(5, 3);
+    head->setColumnStretch(7, 2);
+    head->setColumnStretch(9, 2);
+    root->addLayout(head);
+
+    // Scan box, the change of the last sale and the big total.
+    auto *scanRow = new QHBoxLayout;
+    auto *scanLabel = new QLabel(QStringLiteral("条码/编码"), this);
+    scanLabel->setFont(sized(font(), 14, true));
+    edtSN = new QLineEdit(this);
+    edtSN->setObjectName(QStringLiteral("edtSN"));
+    edtSN->setFont(sized(font(), 18));
+    edtSN->setMinimumHeight(44);
+    edtSN->setPlaceholderText(QStringLiteral("扫描条码或输入商品编码、名称后按回车"));
+    lblChange = new QLabel(this);
+    lblChange->setObjectName(QStringLiteral("lblChange"));
+    lblChange->setFont(sized(font(), 20, true));
+    lblChange->setStyleSheet(QStringLiteral("color: #c00000;"));
+    auto *totalLabel = new QLabel(QStringLiteral("应收合计"), this);
+    totalLabel->setFont(sized(font(), 16, true));
+    edtYsMoney = headerBox(QStringLiteral("edtYsMoney"), this);
+    edtYsMoney->setFont(sized(font(), 30, true));
+    edtYsMoney->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtYsMoney->setMinimumWidth(260);
+    edtYsMoney->setMinimumHeight(60);
+    edtYsMoney->setStyleSheet(QStringLiteral("color: #c00000; background: #fffbe6;"));
+    scanRow->addWidget(scanLabel);
+    scanRow->addWidget(edtSN, 3);
+    scanRow->addSpacing(12);
+    scanRow->addWidget(lblChange, 2);
+    scanRow->addWidget(totalLabel);
+    scanRow->addWidget(edtYsMoney, 2);
+    root->addLayout(scanRow);
+
+    // The sale grid with its footer, the function keys at the right.
+    DBGRID = new QTableView(this);
+    DBGRID->setObjectName(QStringLiteral("DBGRID"));
+    DBGRID->setModel(m_model);
+    DBGRID->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGRID->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGRID->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGRID->setAlternatingRowColors(true);
+    DBGRID->setFont(sized(font(), 12));
+    DBGRID->verticalHeader()->setDefaultSectionSize(30);
+    const QList<int> widths{140, 220, 90, 70, 60, 150, 50, 70, 80, 60, 80, 100};
+    for (int c = 0; c < widths.size(); ++c)
+        DBGRID->setColumnWidth(c, widths.at(c));
+    gridFooter = new QTableWidget(1, PosTicketModel::ColumnCount, this);
+    gridFooter->setObjectName(QStringLiteral("gridFooter"));
+    gridFooter->horizontalHeader()->hide();
+    gridFooter->setFocusPolicy(Qt::NoFocus);
+    gridFooter->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridFooter->setSelectionMode(QAbstractItemView::NoSelection);
+    gridFooter->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gridFooter->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gridFooter->setFont(sized(font(), 12, true));
+    gridFooter->verticalHeader()->setDefaultSectionSize(28);
+    gridFooter->setFixedHeight(32);
+    gridFooter->setStyleSheet(QStringLiteral("background: #eef3fa;"));
+    // The footer's columns follow the grid's.
+    connect(DBGRID->horizontalHeader(), &QHeaderView::sectionResized, this,
+        [this](int c, int, int w) { gridFooter->setColumnWidth(c, w); });
+    connect(DBGRID->horizontalScrollBar(), &QScrollBar::valueChanged, gridFooter->horizontalScrollBar(), &QScrollBar::setValue);
+    for (int c = 0; c < widths.size(); ++c)
+        gridFooter->setColumnWidth(c, widths.at(c));
+
+    auto *gridSide = new QVBoxLayout;
+    gridSide->setSpacing(0);
+    gridSide->addWidget(DBGRID);
+    gridSide->addWidget(gridFooter);
+
+    auto *keys = new QVBoxLayout;
+    const auto key = [this, keys](const char *name, const char *caption, auto action) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumSize(170, 40);
+        b->setFont(sized(font(), 12));
+        connect(b, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
+        keys->addWidget(b);
+        return b;
+    };
+    btnSuspend = key("btnSuspend", "挂起单据    F1", &TfrmPos::suspendBill);
+    btnGetBill = key("btnGetBill", "取得单据    F2", &TfrmPos::recallBill);
+    btnModQty = key("btnModQty", "更改数量    F5", &TfrmPos::changeQty);
+    btnModPrice = key("btnModPrice", "更改价格    F6", &TfrmPos::changePrice);
+    btnClear = key("btnClear", "全部清空    F7", &TfrmPos::clearAll);
+    btnRePrint = key("btnRePrint", "重打小票    F8", &TfrmPos::reprint);
+    btnDesign = key("btnDesign", "设计小票    F9", &TfrmPos::designReceipt);
+    btnSettle = key("btnSettle", "结帐  F10", &TfrmPos::settle);
+    btnDrawer = key("btnDrawer", "弹出钱箱   F11", &TfrmPos::openDrawer);
+    btnSysSet = key("btnSysSet", "系统设置   F12", &TfrmPos::systemSettings);
+    btnDelete = key("btnDelete", "删 除 行Delete", &TfrmPos::deleteLine);
+    btnSettle->setMinimumHeight(56);
+    btnSettle->setFont(sized(font(), 14, true));
+    btnSettle->setStyleSheet(QStringLiteral("background: #2e7d32; color: white;"));
+    keys->addStretch();
+
+    auto *middle = new QHBoxLayout;
+    middle->addLayout(gridSide, 1);
+    middle->addLayout(keys);
+    root->addLayout(middle, 1);
+
+    // Status bar: 系统日期, the date, 操作员, the operator, 现在时间, the clock.
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    const QStringList panels{QStringLiteral("系统日期"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+                             QStringLiteral("操作员"), CurrentUser().name, QStringLiteral("现在时间")};
+    for (const QString &p : panels) {
+        auto *l = new QLabel(p, status);
+        l->setMinimumWidth(90);
+        status->addWidget(l);
+    }
+    lblClock = new QLabel(status);
+    lblClock->setObjectName(QStringLiteral("lblClock"));
+    status->addWidget(lblClock, 1);
+    root->addWidget(status);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    const auto tick = [this] {
+        lblClock->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    };
+    connect(Timer1, &QTimer::timeout, this, tick);
+    tick();
+    Timer1->start(1000);
+
+    connect(btnCustom, &QPushButton::clicked, this, &TfrmPos::chooseCustomer);
+    connect(btnMan, &QPushButton::clicked, this, &TfrmPos::chooseCashier);
+    connect(cbbStock, &QComboBox::textActivated, this, &TfrmPos::warehouseChosen);
+    connect(DBGRID, &QTableView::doubleClicked, this, [this] { changeQty(); });
+    edtSN->installEventFilter(this);
+    DBGRID->installEventFilter(this);
+    loadWarehouses();
+}
+
+void TfrmPos::loadWarehouses()
+{
+    cbbStock->clear();
+    try {
+        cbbStock->addItems(PosStore::warehouses(m_dm));
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("错误：") + e.message());
+    }
+    cbbStock->setCurrentIndex(cbbStock->findText(m_ticket.warehouseText()));
+}
+
+void TfrmPos::warehouseChosen(const QString &text)
+{
+    const qsizetype cut = text.indexOf(QLatin1Char(')'));
+    bool ok = false;
+    const int id = cut > 0 ? text.left(cut).trimmed().toInt(&ok) : -1;
+    m_ticket.ckId = ok ? id : -1;
+    m_ticket.ckName = ok ? text.mid(cut + 1).trimmed() : QString();
+    cbbStock->setCurrentIndex(cbbStock->findText(m_ticket.warehouseText()));
+    backToScan();
+}
+
+void TfrmPos::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        backToScan();
+    }
+}
+
+void TfrmPos::AddRecord()
+{
+    if (!NewBill())
+        return;
+    exec();
+}
+
+bool TfrmPos::NewBill()
+{
+    try {
+        const QString code = PosStore::nextCode(m_dm);
+        PosTicket fresh;
+        fresh.billCode = code;
+        fresh.cashier = m_dm.GetDefaultEmp();
+        const QString ck = m_dm.GetDefaultCK();
+        m_ticket = fresh;
+        if (!ck.isEmpty())
+            warehouseChosen(ck);
+        else if (!m_settings.stock.trimmed().isEmpty())
+            warehouseChosen(m_settings.stock.trimmed());
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("错误：") + e.message());
+        return false;
+    }
+    edtSN->clear();
+    showTicket();
+    backToScan();
+    return true;
+}
+
+bool TfrmPos::EditRecord(const QString &billCode)
+{
+    std::optional<PosTicket> t;
+    try {
+        t = PosStore::load(m_dm, billCode);
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("错误：") + e.message());
+        return false;
+    }
+    if (!t)
+        return false;
+    m_ticket = *t;
+    lblChange->clear();
+    showTicket();
+    backToScan();
+    return true;
+}
+
+void TfrmPos::showTicket()
+{
+    edtCode->setText(m_ticket.billCode);
+    dDate->setText(m_ticket.dDate.toString(QStringLiteral("yyyy-MM-dd")));
+    edtCustom->setText(m_ticket.customerText());
+    edtMan->setText(m_ticket.cashier);
+    cbbStock->setCurrentIndex(cbbStock->findText(m_ticket.warehouseText()));
+    lblMode->setText(m_ticket.mode == PosTicket::Edit ? QStringLiteral("【修改挂起的单据】") : QString());
+    const int row = currentRow();
+    m_model->refresh();
+    for (int c = 0; c < PosTicketModel::ColumnCount; ++c) {
+        auto *item = new QTableWidgetItem(m_model->footer(c));
+        item->setTextAlignment(c >= PosTicketModel::Qty ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        gridFooter->setItem(0, c, item);
+    }
+    edtYsMoney->setText(m_ticket.total().format(m_dm.settings().moneySet));
+    if (!m_ticket.lines.isEmpty())
+        setCurrentRow(std::clamp(row, 0, int(m_ticket.lines.size()) - 1));
+}
+
+int TfrmPos::currentRow() const
+{
+    return DBGRID->currentIndex().isValid() ? DBGRID->currentIndex().row() : (m_ticket.lines.isEmpty() ? -1 : 0);
+}
+
+void TfrmPos::setCurrentRow(int row)
+{
+    if (row < 0 || row >= m_ticket.lines.size())
+        return;
+    DBGRID->setCurrentIndex(m_model->index(row, 0));
+    DBGRID->selectRow(row);
+}
+
+void TfrmPos::backToScan()
+{
+    edtSN->setFocus();
+    edtSN->selectAll();
+}
+
+void TfrmPos::scan(const QString &text)
+{
+    if (m_ticket.ckId < 0) {
+        ShowWarning(PosMessages::NoWarehouse);
+        backToScan();
+        return;
+    }
+    if (text.trimmed().isEmpty())
+        return;
+    lblChange->clear();
+    QList<Pickers::GoodsRow> rows;
+    try {
+        rows = PosStore::lookup(m_dm, text);
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("错误：") + e.message());
+        return;
+    }
+    if (rows.isEmpty()) {
+        ShowWarning(PosMessages::NotFound);
+        backToScan();
+        return;
+    }
+    Pickers::GoodsRow row = rows.first();
+    if (rows.size() > 1) {
+        TfrmPosSelectSp chooser(m_dm, Pickers::goodsLookup(m_dm.dialect(), text.trimmed(), Pickers::GoodsLookup::Pos), this);
+        chooser.iPrice = 3;
+        chooser.exec();
+        if (!chooser.IsSelect()) {
+            backToScan();
+            return;
+        }
+        row = chooser.chosenGoods();
+    }
+    const int at = m_ticket.addGoods(row);
+    showTicket();
+    setCurrentRow(at);
+    edtSN->clear();
+    backToScan();
+}
+
+bool TfrmPos::CanSave()
+{
+    const QString why = m_ticket.validate();
+    if (why.isEmpty())
+        return true;
+    ShowWarning(why);
+    backToScan();
+    return false;
+}
+
+bool TfrmPos::store(bool settle, const Money &money)
+{
+    try {
+        PosStore::save(m_dm, m_ticket, settle, money, CurrentUser().name);
+        return true;
+    } catch (const PosStateError &e) {
+        ShowWarning(e.message());
+    } catch (const LtError &e) {
+        ShowWarning(QStringLiteral("提示：") + e.message());
+    }
+    return false;
+}
+
+void TfrmPos::suspendBill()
+{
+    if (!CanSave())
+        return;
+    if (!AskYesNo(QStringLiteral("确定要挂起该单据吗？"))) {
+        backToScan();
+        return;
+    }
+    if (store(false, Money()))
+        NewBill();
+    else
+        ShowWarning(QStringLiteral("挂单失败。"));
+    backToScan();
+}
+
+void TfrmPos::recallBill()
+{
+    QList<PosSuspended> bills;
+    try {
+        bills = PosStore::suspended(m_dm);
+    } catch (const LtError &e) {
+        ShowError(QStringLiteral("错误：") + e.message());
+        return;
+    }
+    if (bills.isEmpty()) {
+        ShowWarning(QStringLiteral("没有挂起的单据。"));
+        backToScan();
+        return;
+    }
+    TfrmGetPosBill chooser(bills, this);
+    chooser.exec();
+    if (chooser.IsSelect())
+        EditRecord(chooser.sCode);
+    backToScan();
+}
+
+void TfrmPos::changeQty()
+{
+    if (m_ticket.lines.isEmpty()) {
+        ShowWarning(QStringLiteral("当前没有商品在销售。"));
+        backToScan();
+        return;
+    }
+    const int row = currentRow();
+    TfrmPosModQty dialog(m_ticket.lines.at(row), m_dm.settings().countSet, this);
+    if (dialog.exec() == QDialog::Accepted && dialog.GetQty() != m_ticket.lines.at(row).qty) {
+        m_ticket.setQty(row, dialog.GetQty());
+        showTicket();
+        setCurrentRow(row);
+    }
+    backToScan();
+}
+
+bool TfrmPos::mayChangePrice()
+{
+    // Default allowed: only a control right that denies 更改价格 stops it.
+    return AccessRights::mayUse(m_dm, RegisterRights, PriceControl);
+}
+
+void TfrmPos::changePrice()
+{
+    if (m_ticket.lines.isEmpty()) {
+        ShowWarning(QStringLiteral("当前没有商品在销售。"));
+        backToScan();
+        return;
+    }
+    if (!mayChangePrice()) {
+        backToScan();
+        return;
+    }
+    const int row = currentRow();
+    TfrmPosModPrice dialog(m_ticket.lines.at(row), m_dm.settings().moneySet, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_ticket.setPrice(row, dialog.GetNewPrice(), dialog.GetJK(), dialog.GetJKPrice());
+        showTicket();
+        setCurrentRow(row);
+    }
+    backToScan();
+}
+
+void TfrmPos::clearAll()
+{
+    if (const QString why = m_ticket.clearRefusal(); !why.isEmpty()) {
+        ShowWarning(why);
+        backToScan();
+        return;
+    }
+    if (AskYesNo(QStringLiteral("是否真的要清空全部货品记录。"))) {
+        m_ticket.clear();
+        showTicket();
+    }
+    backToScan();
+}
+
+void TfrmPos::deleteLine()
+{
+    if (m_ticket.lines.isEmpty()) {
+        ShowWarning(QStringLiteral("当前没有货品在销售。"));
+        backToScan();
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("确定要删除当前选中的行记录吗？"))) {
+        backToScan();
+        return;
+    }
+    const int row = currentRow();
+    if (m_ticket.mode == PosTicket::Edit) {
+        try {
+            PosStore::deleteLine(m_dm, m_ticket.billCode, m_ticket.lines.at(row));
+        } catch (const LtError &e) {
+            ShowWarning(QStringLiteral("错误：") + e.message());
+            backToScan();
+            return;
+        }
+    }
+    m_ticket.removeLine(row);
+    showTicket();
+    backToScan();
+}
+
+void TfrmPos::reprint()
+{
+    if (m_ticket.billCode.trimmed().isEmpty()) {
+        ShowWarning(QStringLiteral("单据编号为空，不能打印。"));
+        backToScan();
+        return;
+    }
+    PrintBill(m_ticket.billCode, false);
+    backToScan();
+}
+
+void TfrmPos::designReceipt()
+{
+    PrintBill(m_ticket.billCode, true);
+    backToScan();
+}
+
+void TfrmPos::PrintBill(const QString &billCode, bool design)
+{
+    PosReceipt::print(m_dm, billCode, m_settings, design, this);
+}
+
+void TfrmPos::settle()
+{
+    if (!CanSave())
+        return;
+    const Money due = m_ticket.total();
+    TfrmGetMoney dialog(due, m_dm.settings().moneySet, this);
+    dialog.exec();
+    if (!dialog.GetSelect()) {
+        backToScan();
+        return;
+    }
+    const Money taken = dialog.GetMoney();
+    if (taken.isZero()) {
+        ShowWarning(QStringLiteral("本次结帐金额为0, 请您如实收取本单的金额。"));
+        backToScan();
+        return;
+    }
+    const bool added = m_ticket.mode == PosTicket::Add;
+    if (!store(true, taken)) {
+        ShowWarning(QStringLiteral("结帐失败。"));
+        backToScan();
+        return;
+    }
+    const QString code = m_ticket.billCode;
+    const Money change = dialog.change();
+    if (added && m_settings.ifPrint)
+        PrintBill(code, false);
+    NewBill();
+    // The change stays in sight until the next scan.
+    lblChange->setText(QStringLiteral("找零 ￥%1").arg(std::max(change, Money()).format(m_dm.settings().moneySet)));
+    backToScan();
+}
+
+void TfrmPos::openDrawer()
+{
+    try {
+        CashDrawer::open(m_settings.port, m_settings.band, m_settings.command, m_settings.device);
+    } catch (const CashDrawer::Error &e) {
+        if (!CashDrawer::isSerial(m_settings.port))
+            ShowError(QStringLiteral("出错：") + e.message());
+        else if (e.message() == CashDrawer::InitFailed || e.message() == CashDrawer::SendFailed)
+            ShowWarning(e.message());
+        else
+            ShowWarning(CashDrawer::SendFailed + QLatin1Char('\n') + e.message());
+    }
+    backToScan();
+}
+
+void TfrmPos::systemSettings()
+{
+    TfrmPosSysSet dialog(m_dm.settings().appPath, this);
+    dialog.exec();
+    backToScan();
+}
+
+void TfrmPos::chooseCustomer()
+{
+    if (!m_ticket.lines.isEmpty()) {
+        ShowWarning(QStringLiteral("当前顾客已经在销售，请结帐后再更换其它顾客。"));
+        backToScan();
+        return;
+    }
+    TfrmSelectCustom picker(m_dm, this);
+    picker.exec();
+    const QString chosen = picker.GetCusCode();
+    const qsizetype cut = chosen.indexOf(QLatin1Char(')'));
+    if (cut > 0) {
+        m_ticket.unitCode = chosen.left(cut).trimmed();
+        m_ticket.theUnit = chosen.mid(cut + 1).trimmed();
+        try {
+            m_ticket.jk = PosStore::customerDiscount(m_dm, m_ticket.unitCode);
+        } catch (const LtError &e) {
+            ShowError(QStringLiteral("错误：") + e.message());
+        }
+    }
+    showTicket();
+    backToScan();
+}
+
+void TfrmPos::chooseCashier()
+{
+    TfrmSelectEmp picker(m_dm, this);
+    picker.exec();
+    if (!picker.GetEmpCode().isEmpty())
+        m_ticket.cashier = picker.GetEmpCode();
+    showTicket();
+    backToScan();
+}
+
+bool TfrmPos::handleKey(int key)
+{
+    const int rows = int(m_ticket.lines.size());
+    const int row = currentRow();
+    switch (key) {
+    case Qt::Key_F1: suspendBill(); return true;
+    case Qt::Key_F2: recallBill(); return true;
+    case Qt::Key_F5: changeQty(); return true;
+    case Qt::Key_F6: changePrice(); return true;
+    case Qt::Key_F7: clearAll(); return true;
+    case Qt::Key_F8: reprint(); return true;
+    case Qt::Key_F9: designReceipt(); return true;
+    case Qt::Key_F10: settle(); return true;
+    case Qt::Key_F11: openDrawer(); return true;
+    case Qt::Key_F12: systemSettings(); return true;
+    case Qt::Key_Delete: deleteLine(); return true;
+    case Qt::Key_Down:
+        if (rows > 0 && row < rows - 1)
+            setCurrentRow(row + 1);
+        return true;
+    case Qt::Key_Up:
+        if (rows > 0 && row > 0)
+            setCurrentRow(row - 1);
+        return true;
+    case Qt::Key_Home:
+        if (rows > 0)
+            setCurrentRow(0);
+        return true;
+    case Qt::Key_End:
+        if (rows > 0)
+            setCurrentRow(rows - 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfrmPos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == edtSN || watched == DBGRID)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == edtSN && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            scan(edtSN->text());
+            return true;
+        }
+        // Home and End stay with the scan box's text while it holds any.
+        const bool editing = watched == edtSN && !edtSN->text().isEmpty()
+            && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End);
+        if (!editing && key->modifiers() == Qt::NoModifier && handleKey(key->key()))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmPos::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    // Enter does not move between controls here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
+    if (handleKey(event->key()))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmPos::reject()
+{
+    if (AskYesNo(QStringLiteral("确定退出翎拓服装进销存前台系统吗？")))
+        QDialog::reject();
+    else
+        backToScan();
+}
