@@ -108,6 +108,10 @@ void TfrmPos::buildUi()
     cbbStock->setObjectName(QStringLiteral("cbbStock"));
     cbbStock->setEditable(false);
     cbbStock->setMinimumWidth(160);
+    edtCode->setMinimumWidth(170);
+    dDate->setMinimumWidth(100);
+    edtCustom->setMinimumWidth(160);
+    edtMan->setMinimumWidth(90);
     cbbStock->setFocusPolicy(Qt::NoFocus);
     const auto withButton = [this](QLineEdit *e, QPushButton *b) {
         auto *w = new QWidget(this);
@@ -142,6 +146,7 @@ void TfrmPos::buildUi()
     edtSN->setObjectName(QStringLiteral("edtSN"));
     edtSN->setFont(sized(font(), 18));
     edtSN->setMinimumHeight(44);
+    edtSN->setMinimumWidth(320);
     edtSN->setPlaceholderText(QStringLiteral("扫描条码或输入商品编码、名称后按回车"));
     lblChange = new QLabel(this);
     lblChange->setObjectName(QStringLiteral("lblChange"));
@@ -156,9 +161,9 @@ void TfrmPos::buildUi()
     edtYsMoney->setMinimumHeight(60);
     edtYsMoney->setStyleSheet(QStringLiteral("color: #c00000; background: #fffbe6;"));
     scanRow->addWidget(scanLabel);
-    scanRow->addWidget(edtSN, 3);
+    scanRow->addWidget(edtSN, 4);
     scanRow->addSpacing(12);
-    scanRow->addWidget(lblChange, 2);
+    scanRow->addWidget(lblChange, 1);
     scanRow->addWidget(totalLabel);
     scanRow->addWidget(edtYsMoney, 2);
     root->addLayout(scanRow);
@@ -173,12 +178,13 @@ void TfrmPos::buildUi()
     DBGRID->setAlternatingRowColors(true);
     DBGRID->setFont(sized(font(), 12));
     DBGRID->verticalHeader()->setDefaultSectionSize(30);
-    const QList<int> widths{140, 220, 90, 70, 60, 150, 50, 70, 80, 60, 80, 100};
+    const QList<int> widths{130, 200, 80, 60, 60, 140, 45, 70, 80, 50, 80, 100};
     for (int c = 0; c < widths.size(); ++c)
         DBGRID->setColumnWidth(c, widths.at(c));
     gridFooter = new QTableWidget(1, PosTicketModel::ColumnCount, this);
     gridFooter->setObjectName(QStringLiteral("gridFooter"));
     gridFooter->horizontalHeader()->hide();
+    gridFooter->setVerticalHeaderLabels({QStringLiteral(" ")});
     gridFooter->setFocusPolicy(Qt::NoFocus);
     gridFooter->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridFooter->setSelectionMode(QAbstractItemView::NoSelection);
@@ -359,6 +365,8 @@ void TfrmPos::showTicket()
         item->setTextAlignment(c >= PosTicketModel::Qty ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
         gridFooter->setItem(0, c, item);
     }
+    // The footer's row header as wide as the grid's numbers, so the sums stand under their columns.
+    gridFooter->verticalHeader()->setFixedWidth(DBGRID->verticalHeader()->sizeHint().width());
     edtYsMoney->setText(m_ticket.total().format(m_dm.settings().moneySet));
     if (!m_ticket.lines.isEmpty())
         setCurrentRow(std::clamp(row, 0, int(m_ticket.lines.size()) - 1));

@@ -64,10 +64,12 @@ public:
     QPushButton *btnSuspend, *btnGetBill, *btnModQty, *btnModPrice, *btnClear, *btnRePrint, *btnDesign, *btnSettle,
         *btnDrawer, *btnSysSet, *btnDelete;
 
+    // Esc and closing: asks before the register goes.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void reject() override;
     void showEvent(QShowEvent *event) override;
 
 private:
