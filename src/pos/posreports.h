@@ -1,6 +1,8 @@
 #pragma once
 
 #include "condition.h"
+#include "fieldsearch.h"
+#include "gridcolumn.h"
 #include "listquery.h"
 
 #include <QDate>
@@ -20,6 +22,14 @@ ListQuery day(const Dialect &d, const QDate &from, const QDate &to);
 ListQuery month(const Dialect &d, const QDate &from, const QDate &to);
 // The lines of the tickets in the range, in the state chosen.
 ListQuery detail(const Dialect &d, const QDate &from, const QDate &to, BillState state);
+
+// The columns of the pages and the bill list's search fields.
+GridColumns billListColumns();
+SearchFields billSearchFields();
+GridColumns billLineColumns();
+GridColumns dayColumns();
+GridColumns monthColumns();
+GridColumns detailColumns();
 
 // The report's period choices ("本月" ... "下半年") and the dates of one: today is
 // `today`, the current end date `end`.
