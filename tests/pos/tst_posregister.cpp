@@ -3,6 +3,7 @@
 #include "posfixtures.h"
 #include "posreceipt.h"
 #include "recordingdialogs.h"
+#include "reportpainter.h"
 #include "reportprinting.h"
 #include "reporttemplates.h"
 #include "testdb.h"
@@ -266,6 +267,40 @@ void TstPosRegister::receiptText()
     QVERIFY(text.contains(LongName.left(4)));
     QVERIFY(text.contains(QStringLiteral("1099.99")));
     QVERIFY(text.contains(QStringLiteral("谢谢惠顾，欢迎再次光临!")));
+    QVERIFY(!text.contains(QStringLiteral("原价")));
+    QCOMPARE(r.pages.size(), 1);
+    QCOMPARE(r.pages.first().size.width(), 57.0);
+
+    // At the counter: a discounted line shows its original price, 实收 and 找零 what was handed over;
+    // a long name wraps and pushes its figures down instead of overlapping them.
+    PosTicket d = ticket(dm, {"6900000000035-EXTRA-LONG-BARCODE-TEXT"});
+    d.setPrice(0, Money::fromString("999.99"), Money::fromString("0.8"), Money::fromString("799.99"));
+    const QString discounted = PosStore::save(dm, d, true, d.total(), "admin");
+    const PreparedReport counter = PosReceipt::prepare(dm, discounted, false, Money(1000));
+    const QString shown = counter.plainText();
+    QVERIFY2(shown.contains(QStringLiteral("原价 999.99")), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("折扣 0.8")));
+    QVERIFY(shown.contains(QStringLiteral("实收：￥1000.00")));
+    QVERIFY(shown.contains(QStringLiteral("找零：￥200.01")));
+    QVERIFY(shown.contains(QStringLiteral("时间：")));
+    double nameBottom = 0, amountTop = 0;
+    for (const PreparedItem &item : counter.pages.first().items) {
+        const QString line = item.lines.join(QString());
+        if (line.contains(LongName.left(4)))
+            nameBottom = item.rect.bottom();
+        if (line == QStringLiteral("799.99") && amountTop == 0)
+            amountTop = item.rect.top();
+    }
+    QVERIFY2(nameBottom > 0 && amountTop >= nameBottom - 0.01, qPrintable(QStringLiteral("%1 %2").arg(nameBottom).arg(amountTop)));
+
+    if (qEnvironmentVariableIsSet("LTSALE_SCREENSHOTS"))
+        ReportPainter::writeImages(counter, qEnvironmentVariable("LTSALE_SCREENSHOTS") + "/pos-receipt.png", "PNG", 200);
+
+    // The narrow setting keeps everything within 48 mm of printable width.
+    const PreparedReport narrow = PosReceipt::prepare(dm, discounted, true, Money(1000));
+    QCOMPARE(narrow.pages.first().size.width(), 2 + PosReceipt::NarrowWidth + 2);
+    for (const PreparedItem &item : narrow.pages.first().items)
+        QVERIFY(item.rect.right() <= 2 + PosReceipt::NarrowWidth + 0.01);
 
     // With IfPrint off, F8 does nothing visible; with IfPrview set it prints directly.
     ReceiptRecorder receipts;

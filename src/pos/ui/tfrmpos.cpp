@@ -366,7 +366,8 @@ void TfrmPos::showTicket()
         gridFooter->setItem(0, c, item);
     }
     // The footer's row header as wide as the grid's numbers, so the sums stand under their columns.
-    gridFooter->verticalHeader()->setFixedWidth(DBGRID->verticalHeader()->sizeHint().width());
+    gridFooter->verticalHeader()->setFixedWidth(
+        qMax(DBGRID->verticalHeader()->sizeHint().width(), DBGRID->fontMetrics().horizontalAdvance(QStringLiteral("99")) + 8));
     edtYsMoney->setText(m_ticket.total().format(m_dm.settings().moneySet));
     if (!m_ticket.lines.isEmpty())
         setCurrentRow(std::clamp(row, 0, int(m_ticket.lines.size()) - 1));
@@ -622,7 +623,7 @@ void TfrmPos::settle()
     const QString code = m_ticket.billCode;
     const Money change = dialog.change();
     if (added && m_settings.ifPrint)
-        PrintBill(code, false);
+        PosReceipt::print(m_dm, code, m_settings, false, this, dialog.received());
     NewBill();
     // The change stays in sight until the next scan.
     lblChange->setText(QStringLiteral("找零 ￥%1").arg(std::max(change, Money()).format(m_dm.settings().moneySet)));
