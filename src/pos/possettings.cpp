@@ -23,6 +23,7 @@ PosSettings PosSettings::load(const QString &appPath, Reader reader)
     s.stock = ini.readString(Section, QStringLiteral("STOCK"));
     s.device = ini.readString(Section, QStringLiteral("DEVICE"));
     s.narrow = ini.readInteger(Section, QStringLiteral("Narrow"), 0) != 0;
+    s.customerDisplay = ini.readInteger(Section, QStringLiteral("CustomerDisplay"), 0) != 0;
     return s;
 }
 
@@ -35,5 +36,6 @@ bool PosSettings::save(const QString &appPath, QString *error) const
     ini.writeString(Section, QStringLiteral("BAND"), band);
     ini.writeString(Section, QStringLiteral("COMMAND"), command);
     ini.writeInteger(Section, QStringLiteral("Narrow"), narrow ? 1 : 0);
+    ini.writeInteger(Section, QStringLiteral("CustomerDisplay"), customerDisplay ? 1 : 0);
     return ini.save(error);
 }

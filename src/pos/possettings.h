@@ -16,6 +16,8 @@ struct PosSettings
     QString device;
     // Receipts on 58 mm rolls whose printable width is 48 mm.
     bool narrow = false;
+    // The customer-facing display window (on the second screen when there is one).
+    bool customerDisplay = false;
 
     // As the register reads it (an absent IfPrview previews) or the settings
     // dialog shows it (an absent IfPrview is ticked).

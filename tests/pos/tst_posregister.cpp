@@ -8,6 +8,7 @@
 #include "reporttemplates.h"
 #include "testdb.h"
 #include "tfrmpos.h"
+#include "tfrmposdisplay.h"
 #include "tfrmreport.h"
 #include "windowtests.h"
 
@@ -49,6 +50,7 @@ private slots:
     void refusalsAndMessages();
     void priceChangeFollowsRight();
     void receiptText();
+    void scannerAndCustomerDisplay();
 
 private:
     void scan(TfrmPos &pos, const QString &text)
@@ -317,6 +319,41 @@ void TstPosRegister::receiptText()
     PosReceipt::print(dm, code, s, false);
     QCOMPARE(m_dialogs->lastText(), ReportMessages::NoReceiptTemplate);
     QCOMPARE(receipts.printed.size(), 1);
+}
+
+// A scanner typing while the grid has the focus still scans; the customer display
+// follows the sale and shows the change.
+void TstPosRegister::scannerAndCustomerDisplay()
+{
+    Tdm &dm = m_set->dm();
+    PosSettings s = PosSettings::load(m_set->settings().appPath);
+    s.customerDisplay = true;
+    QVERIFY(s.save(m_set->settings().appPath));
+    ReceiptRecorder receipts;
+    TfrmPos pos(dm);
+    pos.NewBill();
+    pos.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pos));
+    QVERIFY(pos.customerDisplay() && pos.customerDisplay()->isVisible());
+    QCOMPARE(pos.customerDisplay()->lblItem->text(), QStringLiteral("欢迎光临"));
+
+    scan(pos, "6900000000011");
+    pos.DBGRID->setFocus();
+    QTest::keyClicks(pos.DBGRID, "6900000000028");
+    QTest::keyClick(pos.DBGRID, Qt::Key_Return);
+    QCOMPARE(pos.ticket().lines.size(), 2);
+    QVERIFY(pos.edtSN->text().isEmpty());
+    QVERIFY(pos.customerDisplay()->lblItem->text().contains(QStringLiteral("衬衫 红 L")));
+    QCOMPARE(pos.customerDisplay()->lblTotal->text(), QStringLiteral("合计 ￥200.00"));
+
+    whenModal<TfrmGetMoney>([](TfrmGetMoney *d) {
+        d->edtSsMoney->setText("250");
+        d->confirm();
+    });
+    QTest::keyClick(pos.edtSN, Qt::Key_F10);
+    QCOMPARE(pos.customerDisplay()->lblChange->text(), QStringLiteral("找零 ￥50.00"));
+    QVERIFY(receipts.previewed.first().contains(QStringLiteral("找零：￥50.00")));
+    pos.hide();
 }
 
 QTEST_MAIN(TstPosRegister)

@@ -309,10 +309,14 @@ TfrmPosSysSet::TfrmPosSysSet(const QString &appPath, QWidget *parent)
     chkNarrow = new QCheckBox(QStringLiteral("小票按48毫米打印宽度排版（58毫米纸）"), print);
     chkNarrow->setObjectName(QStringLiteral("chkNarrow"));
     chkNarrow->setChecked(s.narrow);
+    chkDisplay = new QCheckBox(QStringLiteral("显示顾客显示屏（有第二个屏幕时显示在第二个屏幕上）"), print);
+    chkDisplay->setObjectName(QStringLiteral("chkDisplay"));
+    chkDisplay->setChecked(s.customerDisplay);
     auto *pl = new QVBoxLayout(print);
     pl->addWidget(chkPrint);
     pl->addWidget(chkPrview);
     pl->addWidget(chkNarrow);
+    pl->addWidget(chkDisplay);
 
     auto *drawer = new QGroupBox(QStringLiteral("钱箱设置"), page);
     const auto combo = [drawer](const QString &name, const QStringList &items, const QString &value, bool editable) {
@@ -368,6 +372,7 @@ void TfrmPosSysSet::save()
     s.ifPrint = chkPrint->isChecked();
     s.ifPrview = chkPrview->isChecked();
     s.narrow = chkNarrow->isChecked();
+    s.customerDisplay = chkDisplay->isChecked();
     s.port = cbbPort->currentText();
     s.band = cbbBand->currentText();
     s.command = cbbCommand->currentText();

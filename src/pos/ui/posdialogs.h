@@ -106,7 +106,7 @@ class TfrmPosSysSet : public TfrmBaseDialog
     Q_OBJECT
 public:
     TfrmPosSysSet(const QString &appPath, QWidget *parent = nullptr);
-    QCheckBox *chkPrint, *chkPrview, *chkNarrow;
+    QCheckBox *chkPrint, *chkPrview, *chkNarrow, *chkDisplay;
     QComboBox *cbbPort, *cbbBand, *cbbCommand;
     QPushButton *btnTest, *btnSave, *btnCancel;
     void save();

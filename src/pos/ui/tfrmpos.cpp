@@ -7,6 +7,7 @@
 #include "posstore.h"
 #include "posticketmodel.h"
 #include "tdm.h"
+#include "tfrmposdisplay.h"
 #include "tfrmposselectsp.h"
 #include "tfrmselectcustom.h"
 #include "tfrmselectemp.h"
@@ -68,6 +69,10 @@ TfrmPos::TfrmPos(Tdm &dm, QWidget *parent)
     if (!m_settings.stock.trimmed().isEmpty())
         warehouseChosen(m_settings.stock.trimmed());
     setWindowState(windowState() | Qt::WindowMaximized);
+    if (m_settings.customerDisplay) {
+        m_display = new TfrmPosDisplay(this);
+        m_display->placeOnSecondScreen();
+    }
 }
 
 void TfrmPos::buildUi()
@@ -298,6 +303,8 @@ void TfrmPos::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
+        if (m_display)
+            m_display->show();
         backToScan();
     }
 }
@@ -318,6 +325,7 @@ bool TfrmPos::NewBill()
         fresh.cashier = m_dm.GetDefaultEmp();
         const QString ck = m_dm.GetDefaultCK();
         m_ticket = fresh;
+        m_lastRow = -1;
         if (!ck.isEmpty())
             warehouseChosen(ck);
         else if (!m_settings.stock.trimmed().isEmpty())
@@ -344,6 +352,7 @@ bool TfrmPos::EditRecord(const QString &billCode)
     if (!t)
         return false;
     m_ticket = *t;
+    m_lastRow = -1;
     lblChange->clear();
     showTicket();
     backToScan();
@@ -369,6 +378,12 @@ void TfrmPos::showTicket()
     gridFooter->verticalHeader()->setFixedWidth(
         qMax(DBGRID->verticalHeader()->sizeHint().width(), DBGRID->fontMetrics().horizontalAdvance(QStringLiteral("99")) + 8));
     edtYsMoney->setText(m_ticket.total().format(m_dm.settings().moneySet));
+    if (m_display) {
+        const int last = m_lastRow >= 0 && m_lastRow < m_ticket.lines.size() ? m_lastRow : int(m_ticket.lines.size()) - 1;
+        const PosLine *l = last >= 0 ? &m_ticket.lines.at(last) : nullptr;
+        m_display->showSale(l ? l->spName + QLatin1Char(' ') + l->spColor + QLatin1Char(' ') + l->spSize : QString(),
+            l ? l->jkPrice.format(m_dm.settings().priceSet) : QString(), edtYsMoney->text());
+    }
     if (!m_ticket.lines.isEmpty())
         setCurrentRow(std::clamp(row, 0, int(m_ticket.lines.size()) - 1));
 }
@@ -426,6 +441,7 @@ void TfrmPos::scan(const QString &text)
         row = chooser.chosenGoods();
     }
     const int at = m_ticket.addGoods(row);
+    m_lastRow = at;
     showTicket();
     setCurrentRow(at);
     edtSN->clear();
@@ -626,7 +642,10 @@ void TfrmPos::settle()
         PosReceipt::print(m_dm, code, m_settings, false, this, dialog.received());
     NewBill();
     // The change stays in sight until the next scan.
-    lblChange->setText(QStringLiteral("找零 ￥%1").arg(std::max(change, Money()).format(m_dm.settings().moneySet)));
+    const QString changeText = std::max(change, Money()).format(m_dm.settings().moneySet);
+    lblChange->setText(QStringLiteral("找零 ￥%1").arg(changeText));
+    if (m_display)
+        m_display->showChange(due.format(m_dm.settings().moneySet), changeText);
     backToScan();
 }
 
@@ -728,6 +747,18 @@ bool TfrmPos::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && (watched == edtSN || watched == DBGRID)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == edtSN && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            scan(edtSN->text());
+            return true;
+        }
+        // A scanner (or the cashier) typing while the grid has the focus: the characters
+        // go to the scan box, and its Enter scans.
+        if (watched == DBGRID && !key->text().isEmpty() && key->text().at(0).isPrint()
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            edtSN->setFocus();
+            edtSN->insert(key->text());
+            return true;
+        }
+        if (watched == DBGRID && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !edtSN->text().isEmpty()) {
             scan(edtSN->text());
             return true;
         }

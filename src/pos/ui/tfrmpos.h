@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class PosTicketModel;
+class TfrmPosDisplay;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,8 @@ public:
     QTableView *DBGRID;
     QTableWidget *gridFooter;
     QLabel *lblChange, *lblMode, *lblClock;
+    // The customer-facing display; nullptr unless POS.INI asks for it.
+    TfrmPosDisplay *customerDisplay() const { return m_display; }
     QPushButton *btnSuspend, *btnGetBill, *btnModQty, *btnModPrice, *btnClear, *btnRePrint, *btnDesign, *btnSettle,
         *btnDrawer, *btnSysSet, *btnDelete;
 
@@ -87,4 +90,6 @@ private:
     PosTicketModel *m_model;
     QTimer *Timer1;
     bool m_shownOnce = false;
+    TfrmPosDisplay *m_display = nullptr;
+    int m_lastRow = -1;
 };
