@@ -234,8 +234,16 @@ void TstPosRegister::refusalsAndMessages()
     QVERIFY(pos.isVisible());
     QCOMPARE(m_dialogs->lastText(), QStringLiteral("确定退出翎拓服装进销存前台系统吗？"));
     m_dialogs->answers = {true};
+    pos.DBGRID->setColumnWidth(1, 333);
     pos.reject();
     QVERIFY(!pos.isVisible());
+    // The grid's layout comes back the next time.
+    TfrmPos again(dm);
+    again.NewBill();
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.DBGRID->columnWidth(1), 333);
+    again.hide();
 }
 
 void TstPosRegister::priceChangeFollowsRight()

@@ -1,6 +1,7 @@
 #include "tfrmpos.h"
 
 #include "accessrights.h"
+#include "gridlayout.h"
 #include "cashdrawer.h"
 #include "posdialogs.h"
 #include "posreceipt.h"
@@ -32,6 +33,17 @@
 namespace {
 
 const QString RegisterRights = QStringLiteral("mmPos");
+const QString LayoutKey = QStringLiteral("frmPos");
+
+// The sale grid's columns by the names its saved layout keeps.
+const QStringList &columnFields()
+{
+    static const QStringList fields{QStringLiteral("SpCode"), QStringLiteral("SpName"), QStringLiteral("SpKg"),
+                                    QStringLiteral("SpColor"), QStringLiteral("SpSize"), QStringLiteral("SpSn"),
+                                    QStringLiteral("SpDw"), QStringLiteral("SpQty"), QStringLiteral("SpPrice"),
+                                    QStringLiteral("JK"), QStringLiteral("JKPrice"), QStringLiteral("SpMoney")};
+    return fields;
+}
 const QString PriceControl = QStringLiteral("btnModPrice");
 
 QFont sized(QFont f, int points, bool bold = false)
@@ -303,6 +315,15 @@ void TfrmPos::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
+        // The grid as the cashier left it last time.
+        for (const GridColumnLayout &c : GridLayoutFile::load(m_dm.settings().appPath, LayoutKey)) {
+            const int column = int(columnFields().indexOf(c.field));
+            if (column < 0)
+                continue;
+            DBGRID->setColumnWidth(column, qMax(c.width, 20));
+            DBGRID->setColumnHidden(column, !c.visible);
+            gridFooter->setColumnHidden(column, !c.visible);
+        }
         if (m_display)
             m_display->show();
         backToScan();
@@ -787,8 +808,13 @@ void TfrmPos::keyPressEvent(QKeyEvent *event)
 
 void TfrmPos::reject()
 {
-    if (AskYesNo(QStringLiteral("确定退出翎拓服装进销存前台系统吗？")))
-        QDialog::reject();
-    else
+    if (!AskYesNo(QStringLiteral("确定退出翎拓服装进销存前台系统吗？"))) {
         backToScan();
+        return;
+    }
+    QList<GridColumnLayout> layout;
+    for (int c = 0; c < PosTicketModel::ColumnCount; ++c)
+        layout << GridColumnLayout{columnFields().at(c), DBGRID->columnWidth(c), !DBGRID->isColumnHidden(c)};
+    GridLayoutFile::save(m_dm.settings().appPath, LayoutKey, layout);
+    QDialog::reject();
 }
