@@ -101,11 +101,14 @@ int main(int argc, char **argv)
     std::printf("SQLite demo shop: %lld variants with a barcode\n", qlonglong(barcodes.size()));
 
     // Scan: the register's lookup and line, against the bare indexed lookup.
+    // Ten tickets of ten scans per run: a counter's ticket, not one of hundreds of lines.
     int next = 0;
-    PosTicket scanning = ticketOf(dm, {}, ck);
     const double scan = timeIt([&] {
-        for (int i = 0; i < 100; ++i)
-            scanning.addGoods(PosStore::lookup(dm, barcodes.at((next++ * 37) % barcodes.size())).first());
+        for (int t = 0; t < 10; ++t) {
+            PosTicket scanning = ticketOf(dm, {}, ck);
+            for (int i = 0; i < 10; ++i)
+                scanning.addGoods(PosStore::lookup(dm, barcodes.at((next++ * 37) % barcodes.size())).first());
+        }
     }) / 100;
     QSqlQuery bare(dm.db());
     bare.prepare(QStringLiteral("SELECT a.SpCode, a.SpName, a.SpPosPrice, b.SpColor, b.SpSize, b.SpSn FROM ZlSpInfo_2 b "
