@@ -2,6 +2,7 @@
 #include "accountsets.h"
 #include "adminpages.h"
 #include "tfrmbilllist.h"
+#include "pospages.h"
 #include "stockpages.h"
 #include "financepages.h"
 #include "tfrmshowstockwarning.h"
@@ -227,12 +228,17 @@ int main(int argc, char *argv[])
     registerDocumentPages();
     registerStockPages(data);
     registerFinancePages(data);
+    registerPosPages(data);
     std::unique_ptr<TfrmMain> mainWindow;
     try {
         mainWindow = std::make_unique<TfrmMain>(data);
     } catch (const LtError &e) {
         ShowError(e.message());
         return 1;
+    }
+    {
+        TfrmMain *window = mainWindow.get();
+        mainWindow->setMenuHandler(QStringLiteral("mmPos"), [&data, window] { openPosRegister(data, window); });
     }
     for (const char *name : {"mmPinPai", "mmkg", "mmInOutType", "mmJZ", "mmDW"}) {
         const QString menuName = QString::fromLatin1(name);

@@ -41,7 +41,7 @@ ListQuery scanQuery(const Dialect &dialect, const QString &text, bool exact)
     return q;
 }
 
-ScanResult scan(Tdm &dm, const QString &text)
+ScanResult scan(Tdm &dm, const QString &text, Pickers::GoodsLookup fallback)
 {
     ScanResult r;
     const QString code = text.trimmed();
@@ -63,7 +63,7 @@ ScanResult scan(Tdm &dm, const QString &text)
         r.exact = true;
         return r;
     }
-    r.rows = Pickers::findGoods(dm, code, Pickers::GoodsLookup::Barcode);
+    r.rows = Pickers::findGoods(dm, code, fallback);
     return r;
 }
 

@@ -32,13 +32,14 @@ std::optional<PartnerSnapshot> partner(Tdm &dm, const QString &cusCode);
 // The goods of a scanned barcode: the variants whose barcode is exactly the text
 // (through the index), and only when there is none the variants whose barcode
 // contains it, so a scanner at the counter does not wait for a scan of every
-// variant. `exact` tells which of the two answered.
+// variant. `exact` tells which of the two answered. The POS register falls back
+// to its wider lookup (barcode, goods code or name containing the text).
 struct ScanResult
 {
     QList<Pickers::GoodsRow> rows;
     bool exact = false;
 };
-ScanResult scan(Tdm &dm, const QString &text);
+ScanResult scan(Tdm &dm, const QString &text, Pickers::GoodsLookup fallback = Pickers::GoodsLookup::Barcode);
 // The rows of a scan as a list query, for the chooser shown on several matches.
 ListQuery scanQuery(const Dialect &dialect, const QString &text, bool exact);
 

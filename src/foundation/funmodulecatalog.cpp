@@ -131,6 +131,7 @@ constexpr FunModuleRow kRows[] = {
     // 【前台管理】 point of sale
     {400, 0, "N19", "【前台管理】", 0},
     {401, 400, "mmPos", "进入前台收银系统", 1},
+    {40101, 401, "btnModPrice", "更改价格", 0},
     {402, 400, "mmPosBill", "前台收银单据管理", 1},
     {40201, 402, "btnAdd", "开单", 0},
     {40202, 402, "btnMod", "修改", 0},

@@ -138,7 +138,7 @@ QList<ReportVariable> variables(const AppSettings &s, const ReportData &data, co
                                 const QDateTime &end)
 {
     const QDateTime zero = ReportExpr::zeroDate().startOfDay();
-    return {
+    QList<ReportVariable> vars = {
         {SoftwareCategory, QStringLiteral("SumRow"), qlonglong(10)},
         {SoftwareCategory, QStringLiteral("RecordCount"), qlonglong(data.detail.rowCount())},
         {SoftwareCategory, QStringLiteral("bBeginDate"), begin.isValid() ? begin : zero},
@@ -150,6 +150,12 @@ QList<ReportVariable> variables(const AppSettings &s, const ReportData &data, co
         {CompanyCategory, QStringLiteral("CompanyEmail"), s.companyEmail},
         {CompanyCategory, QStringLiteral("CompanyAddress"), s.companyAddr},
     };
+    // A receipt's 实收 and 找零: the register sets what was handed over at the
+    // counter; printed from elsewhere it is the money taken, without change.
+    if (data.kind == btPos && data.main.rowCount() > 0)
+        vars << ReportVariable{SoftwareCategory, QStringLiteral("PosReceived"), data.main.value(0, QStringLiteral("GetedMoney"))}
+             << ReportVariable{SoftwareCategory, QStringLiteral("PosChange"), 0.0};
+    return vars;
 }
 
 void apply(ReportEngine &engine, const ReportData &data, const QList<ReportVariable> &vars, const AppSettings &s)

@@ -101,9 +101,9 @@ inline ReportDataset posHeader(const QString &billCode)
     ReportDataset h(QStringLiteral("主表"),
                     {QStringLiteral("BillCode"), QStringLiteral("dDate"), QStringLiteral("UnitCode"),
                      QStringLiteral("TheUnit"), QStringLiteral("SXMan"), QStringLiteral("GetedMoney"),
-                     QStringLiteral("BillYsMoney")});
+                     QStringLiteral("BillYsMoney"), QStringLiteral("LastDate")});
     h.appendRow({billCode, QStringLiteral("2024-03-15"), QStringLiteral("PosCus"), QStringLiteral("POS前台销售"),
-                 QStringLiteral("小刘"), money("300"), money("283.5")});
+                 QStringLiteral("小刘"), money("300"), money("283.5"), QStringLiteral("2024-03-15 10:20:30")});
     return h;
 }
 

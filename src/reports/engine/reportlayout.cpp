@@ -448,6 +448,7 @@ private:
         m_band = &band;
         BandOut out;
         out.height = band.height;
+        QList<QPair<double, double>> grown; // bottom of a text that grew, and by how much
         for (const ReportObjectPtr &o : band.objects) {
             PreparedItem item;
             item.object = o;
@@ -465,6 +466,10 @@ private:
                 if (o->wrap && band.grow) {
                     const double needed = item.lines.size() * ReportText::lineSpacingMm(o->font) + 0.6;
                     out.height = qMax(out.height, o->rect.top() + needed);
+                    if (needed > o->rect.height()) {
+                        grown << qMakePair(o->rect.bottom(), needed - o->rect.height());
+                        item.rect.setHeight(needed);
+                    }
                 }
                 break;
             }
@@ -476,6 +481,20 @@ private:
             }
             out.items << item;
         }
+        // What stands below a text that grew (a receipt's figures under a long goods
+        // name) moves down with it instead of being overwritten.
+        double pushed = 0;
+        for (PreparedItem &item : out.items) {
+            double shift = 0;
+            for (const auto &[bottom, extra] : grown)
+                if (item.object->rect.top() >= bottom - 0.01)
+                    shift = qMax(shift, extra);
+            if (shift > 0) {
+                item.rect.translate(0, shift);
+                pushed = qMax(pushed, shift);
+            }
+        }
+        out.height = qMax(out.height, band.height + pushed);
         // Cells as tall as the band grow with it, so that the frames of a row line up.
         if (out.height > band.height) {
             for (PreparedItem &item : out.items) {
