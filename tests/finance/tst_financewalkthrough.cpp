@@ -401,7 +401,7 @@ void TstFinanceWalkthrough::aMonthOfMoney()
     type(fk.get(), 0, 8, QStringLiteral("600"));
     QCOMPARE(fk->edtMoney->text(), QStringLiteral("600.00"));
     QVERIFY(static_cast<TfrmMoneyBillInput *>(fk.get())->cbbBank->choose(m_bank));
-    saveAndAudit(fk.get());
+    const QString fkCode = saveAndAudit(fk.get());
     QCOMPARE(m_dialogs->texts(), (QStringList{BillEditorMessages::AskAudit, BillEditorMessages::AuditedAfterAsk}));
     QCOMPARE(geted("CKJH", jhCode), Money(600));
     QCOMPARE(Money::fromVariant(dm().scalar(bankMoneySql)), Money(200));
@@ -411,6 +411,7 @@ void TstFinanceWalkthrough::aMonthOfMoney()
         {BillKind::SRDJ, QStringLiteral("利息"), QStringLiteral("300")},
         {BillKind::ZCDJ, QStringLiteral("房租"), QStringLiteral("120")},
     };
+    QStringList feeCodes;
     for (const auto &[kind, fee, amount] : fees) {
         Editor w = newBill(kind);
         pickFee(w.get(), fee);
@@ -421,8 +422,25 @@ void TstFinanceWalkthrough::aMonthOfMoney()
         const QString code = saveAndAudit(w.get());
         QCOMPARE(m_dialogs->texts(), (QStringList{BillEditorMessages::AskAudit, BillEditorMessages::AuditedAfterAsk}));
         QVERIFY(BillStore::isAudited(dm(), kind, code));
+        feeCodes << code;
     }
     QCOMPARE(Money::fromVariant(dm().scalar(bankMoneySql)), Money(380)); // 800 - 600 + 300 - 120
+
+    // The month's movements of the account, each with its sign.
+    {
+        Open<TfrmBankDetail> movements(dm());
+        movements.show();
+        QStringList got;
+        for (int r = 0; r < movements->grid()->rowCount(); ++r)
+            got << movements->grid()->value(r, "BillCode").toString().trimmed() + QLatin1Char(' ')
+                    + Money::fromVariant(movements->grid()->value(r, "MoveMoney")).toString();
+        got.sort();
+        QStringList want{skCode + QStringLiteral(" 800"), fkCode + QStringLiteral(" -600"),
+            feeCodes[0] + QStringLiteral(" 300"), feeCodes[1] + QStringLiteral(" -120")};
+        want.sort();
+        QCOMPARE(got, want);
+        QCOMPARE(movements->grid()->listModel()->sum("MoveMoney"), Money(380));
+    }
 
     // --- 10. The account's balance: 2,000 at the start and 380 of movements.
     Open<TfrmViewBankMoney> balances(dm());
