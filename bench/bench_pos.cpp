@@ -3,13 +3,13 @@
 // post, receipt laid out) beside the raw SQL of the same writes, and a day of 2,000
 // tickets settled in sequence, first hundred against last hundred.
 //
-//   bench_pos [DIR] [--scale F]
+//   bench_pos [DIR] [--pg HOST:PORT]
 //
-// DIR (default /tmp/ltsale-bench-pos) holds demo.db, made once and then reused.
+// On a scratch copy of the demo shop bench_documents makes (DIR/demo.db, default
+// /tmp/ltsale-bench, or the database ltsale_bench_demo on a PostgreSQL server).
 
-#include "accountsetbuilder.h"
 #include "appsettings.h"
-#include "demoshop.h"
+#include "benchsupport.h"
 #include "posreceipt.h"
 #include "posstore.h"
 #include "reporttemplates.h"
@@ -17,11 +17,10 @@
 #include "tdm.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,23 +34,8 @@ double median(QList<double> ms)
     return ms.at(ms.size() / 2);
 }
 
-double timeIt(const std::function<void()> &work, int runs = 9)
-{
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    return median(ms);
-}
-
-void report(const char *what, double ours, double plain)
-{
-    std::printf("%-44s %9.3f ms   baseline %9.3f ms   ratio %.2f\n", what, ours, plain, ours / plain);
-    std::fflush(stdout);
-}
+using Bench::report;
+using Bench::timeIt;
 
 PosTicket ticketOf(Tdm &dm, const QStringList &barcodes, int ck)
 {
@@ -67,38 +51,41 @@ PosTicket ticketOf(Tdm &dm, const QStringList &barcodes, int ck)
 
 } // namespace
 
+namespace {
+int run(Tdm &dm, const Bench::Options &options);
+} // namespace
+
 int main(int argc, char **argv)
 {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    double scale = 0.1;
-    if (const qsizetype i = args.indexOf(QStringLiteral("--scale")); i >= 0 && i + 1 < args.size()) {
-        scale = args.at(i + 1).toDouble();
-        args.remove(i, 2);
-    }
-    const QString dir = args.value(0, QStringLiteral("/tmp/ltsale-bench-pos"));
-    QDir().mkpath(dir);
+    const Bench::Options options = Bench::parse(app.arguments().mid(1));
+    // Tickets are written: the runs work on a scratch copy of the demo shop.
+    QTemporaryDir tmp;
     AppSettings settings;
-    settings.appPath = dir + QLatin1Char('/');
+    settings.appPath = tmp.path() + QLatin1Char('/');
     ReportTemplates::installMissing(settings);
-    Tdm dm(settings);
-    const QString file = dir + QStringLiteral("/demo.db");
-    const bool made = !QFile::exists(file);
-    if (made)
-        AccountSetBuilder::createSqliteAccountSet(file);
-    dm.connectTo(ConnectionTarget::sqlite(file));
-    if (made) {
-        DemoShop::Options o;
-        o.scale = scale;
-        o.lastDay = QDate(2026, 11, 30);
-        DemoShop::fill(dm, o);
+    int status = 0;
+    {
+        Tdm dm(settings);
+        if (!Bench::connectScratch(dm, settings, options, tmp.path()))
+            return 1;
+        status = run(dm, options);
     }
+    Bench::dropScratch(settings, options);
+    return status;
+}
+
+namespace {
+
+int run(Tdm &dm, const Bench::Options &options)
+{
     const int ck = dm.scalar(QStringLiteral("SELECT MIN(ID) FROM ZlCKInfo")).toInt();
     QStringList barcodes;
     QSqlQuery q = dm.exec(QStringLiteral("SELECT SpSn FROM ZlSpInfo_2 WHERE SpSn <> '' ORDER BY SpCode, SH"));
     while (q.next())
         barcodes << q.value(0).toString();
-    std::printf("SQLite demo shop: %lld variants with a barcode\n", qlonglong(barcodes.size()));
+    std::printf("%s demo shop: %lld variants with a barcode\n", options.backend(), qlonglong(barcodes.size()));
 
     // Scan: the register's lookup and line, against the bare indexed lookup.
     // Ten tickets of ten scans per run: a counter's ticket, not one of hundreds of lines.
@@ -110,18 +97,30 @@ int main(int argc, char **argv)
                 scanning.addGoods(PosStore::lookup(dm, barcodes.at((next++ * 37) % barcodes.size())).first());
         }
     }) / 100;
-    QSqlQuery bare(dm.db());
-    bare.prepare(QStringLiteral("SELECT a.SpCode, a.SpName, a.SpPosPrice, b.SpColor, b.SpSize, b.SpSn FROM ZlSpInfo_2 b "
-                                "JOIN ZlSpInfo a ON a.SpCode = b.SpCode WHERE b.SpSn = ?"));
+    const QString bareSql = QStringLiteral("SELECT a.SpCode, a.SpName, a.SpPosPrice, b.SpColor, b.SpSize, b.SpSn FROM ZlSpInfo_2 b "
+                                           "JOIN ZlSpInfo a ON a.SpCode = b.SpCode WHERE b.SpSn = ?");
     const double lookup = timeIt([&] {
         for (int i = 0; i < 100; ++i) {
-            bare.bindValue(0, barcodes.at((next++ * 37) % barcodes.size()));
+            QSqlQuery bare(dm.db());
+            bare.prepare(bareSql);
+            bare.addBindValue(barcodes.at((next++ * 37) % barcodes.size()));
             bare.exec();
             while (bare.next())
                 bare.value(0);
         }
     }) / 100;
-    report("scan into the ticket (per scan)", scan, lookup);
+    QSqlQuery prepared(dm.db());
+    prepared.prepare(bareSql);
+    const double lookupPrepared = timeIt([&] {
+        for (int i = 0; i < 100; ++i) {
+            prepared.bindValue(0, barcodes.at((next++ * 37) % barcodes.size()));
+            prepared.exec();
+            while (prepared.next())
+                prepared.value(0);
+        }
+    }) / 100;
+    report("scan into the ticket (per scan)", scan, lookup, 2.0);
+    report("  lookup statement prepared once", scan, lookupPrepared);
 
     // A 30-line ticket settled: store, post and the receipt laid out.
     const QStringList thirty = barcodes.mid(0, 30);
@@ -160,3 +159,5 @@ int main(int argc, char **argv)
     report("2,000 tickets: last 100 vs first 100 (median)", median(per.mid(1900)), median(per.mid(0, 100)));
     return 0;
 }
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "sql.h"
 #include "tdm.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -47,13 +48,19 @@ ScanResult scan(Tdm &dm, const QString &text, Pickers::GoodsLookup fallback)
     const QString code = text.trimmed();
     if (code.isEmpty())
         return r;
-    const ListQuery exact = scanQuery(dm.dialect(), code, true);
-    const QStringList fields = Pickers::goodsRowFields();
-    // The counter scans all day: the exact lookup stays prepared.
-    QSqlQuery &q = dm.prepared(ListSql::rows(exact, fields) + QStringLiteral(" ORDER BY lq.SpCode, lq.SH"));
-    const QVariantList values = exact.values();
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, Sql::bindable(values.at(i)));
+    // The counter scans all day: the exact lookup stays prepared, and its text,
+    // which depends on the backend only, is made once. Its one value is the code.
+    static const QStringList fields = Pickers::goodsRowFields();
+    static QHash<int, QString> texts;
+    auto sql = texts.find(int(dm.dialect().kind()));
+    if (sql == texts.end()) {
+        const ListQuery exact = scanQuery(dm.dialect(), code, true);
+        Q_ASSERT(exact.values().size() == 1);
+        sql = texts.insert(int(dm.dialect().kind()),
+                            ListSql::rows(exact, fields) + QStringLiteral(" ORDER BY lq.SpCode, lq.SH"));
+    }
+    QSqlQuery &q = dm.prepared(*sql);
+    q.bindValue(0, code);
     if (!q.exec())
         throw DbError(q.lastError(), false);
     while (q.next())
