@@ -35,7 +35,8 @@ GridColumns statementColumns(Ledgers::Side side)
         const bool money = i >= 8 && i <= 12;
         out << GridColumn(f, titles.at(i),
                           money ? ColumnKind::Money : f == QLatin1String("dDate") ? ColumnKind::Date : ColumnKind::Text,
-                          f == QLatin1String("BillCode") || f == QLatin1String("TheUnit") ? 140 : 90);
+                          // A document number ("SX.20261213-00001") is read whole.
+                          f == QLatin1String("BillCode") ? 160 : f == QLatin1String("TheUnit") ? 140 : 90);
     }
     return out;
 }

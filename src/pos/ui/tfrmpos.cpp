@@ -179,9 +179,6 @@ void TfrmPos::showTicket()
         item->setTextAlignment(c >= PosTicketModel::Qty ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
         gridFooter->setItem(0, c, item);
     }
-    // The footer's row header as wide as the grid's numbers, so the sums stand under their columns.
-    gridFooter->verticalHeader()->setFixedWidth(
-        qMax(DBGRID->verticalHeader()->sizeHint().width(), DBGRID->fontMetrics().horizontalAdvance(QStringLiteral("99")) + 8));
     edtYsMoney->setText(m_ticket.total().format(m_dm.settings().moneySet));
     if (m_display) {
         const int last = m_lastRow >= 0 && m_lastRow < m_ticket.lines.size() ? m_lastRow : int(m_ticket.lines.size()) - 1;

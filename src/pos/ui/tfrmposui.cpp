@@ -164,6 +164,10 @@ void TfrmPos::buildUi()
     gridFooter->setFont(sized(font(), 12, true));
     gridFooter->verticalHeader()->setDefaultSectionSize(28);
     gridFooter->setFixedHeight(32);
+    // Row numbers and the footer's caption cell share one width, so the sums stand
+    // under their columns.
+    DBGRID->verticalHeader()->setFixedWidth(40);
+    gridFooter->verticalHeader()->setFixedWidth(40);
     gridFooter->setStyleSheet(QStringLiteral("background: #eef3fa;"));
     // The footer's columns follow the grid's.
     connect(DBGRID->horizontalHeader(), &QHeaderView::sectionResized, this,
