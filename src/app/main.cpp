@@ -19,6 +19,7 @@
 #include "tfrmgroup.h"
 #include "tfrmlogin.h"
 #include "tfrmmain.h"
+#include "tfrmprintbarcode.h"
 #include "tfrmselectdb.h"
 #include "userdialogs.h"
 
@@ -240,6 +241,10 @@ int main(int argc, char *argv[])
         TfrmMain *window = mainWindow.get();
         mainWindow->setMenuHandler(QStringLiteral("mmPos"), [&data, window] { openPosRegister(data, window); });
     }
+    mainWindow->setMenuHandler(QStringLiteral("mmPrintBarCode"), [&data, window = mainWindow.get()] {
+        TfrmPrintBarCode labels(data, window);
+        labels.exec();
+    });
     for (const char *name : {"mmPinPai", "mmkg", "mmInOutType", "mmJZ", "mmDW"}) {
         const QString menuName = QString::fromLatin1(name);
         TfrmMain *window = mainWindow.get();

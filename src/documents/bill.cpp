@@ -106,6 +106,11 @@ std::optional<BillProblem> Bill::validate() const
     }
     if (m_kind->hasInOutType && header.inOutType.trimmed().isEmpty())
         return BillProblem{BillProblem::InOutType, m_kind->typeRequired};
+    return validateLines();
+}
+
+std::optional<BillProblem> Bill::validateLines() const
+{
     int complete = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const BillLine &l = lines.at(i);

@@ -102,6 +102,8 @@ public:
 
     // The editor's checks before saving, in their order; nothing when the bill may be saved.
     std::optional<BillProblem> validate() const;
+    // The lines' part of validate: at least one complete goods line, no incomplete one.
+    std::optional<BillProblem> validateLines() const;
 
     // Lines that are stored: a goods code and the layout's key cell filled.
     QList<BillLine> storedLines() const;

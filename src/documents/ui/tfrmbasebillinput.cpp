@@ -6,12 +6,14 @@
 #include "billstore.h"
 #include "common.h"
 #include "inifile.h"
+#include "labels.h"
 #include "posting.h"
 #include "recordeditors.h"
 #include "tdm.h"
 #include "tfrmbasemanager.h"
 #include "tfrmmutilinput.h"
 #include "tfrmposselectsp.h"
+#include "tfrmprintbarcode.h"
 #include "tfrmprocess.h"
 #include "tfrmreport.h"
 #include "tfrmselectcustom.h"
@@ -379,15 +381,15 @@ void TfrmBaseBillInput::buildBottom()
     buttons->insertWidget(at + 1, btnPrint);
     buttons->insertWidget(at + 2, btnSh);
     buttons->insertWidget(buttons->indexOf(btnAdd), btnPrintBarCode);
-    // The receipt hands its lines to label printing once the label window exists.
+    // The receipt hands its lines over to label printing.
     btnPrintBarCode->setVisible(kind().kind == BillKind::CKJH);
-    btnPrintBarCode->setEnabled(false);
     setTabOrder(btnAdd, btnSave);
     setTabOrder(btnSave, btnPrint);
     setTabOrder(btnPrint, btnSh);
     setTabOrder(btnSh, btnClose);
 
     connect(btnAdd, &QPushButton::clicked, this, &TfrmBaseBillInput::btnAddClick);
+    connect(btnPrintBarCode, &QPushButton::clicked, this, &TfrmBaseBillInput::btnPrintBarCodeClick);
     connect(btnSave, &QPushButton::clicked, this, &TfrmBaseBillInput::btnSaveClick);
     connect(btnSh, &QPushButton::clicked, this, &TfrmBaseBillInput::btnShClick);
     connect(btnPrint, &QPushButton::clicked, this, &TfrmBaseBillInput::btnPrintClick);
@@ -638,3 +640,22 @@ void TfrmBaseBillInput::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+
+void TfrmBaseBillInput::btnPrintBarCodeClick()
+{
+    strGrid->commitEditor();
+    m_bill.recalc();
+    if (const std::optional<BillProblem> problem = m_bill.validateLines()) {
+        ShowWarning(BillEditorMessages::LabelLinesIncomplete);
+        focusProblem(*problem);
+        return;
+    }
+    QList<Labels::LineRef> lines;
+    for (const BillLine &l : m_bill.lines) {
+        if (l.hasGoods() && !l.qtyBlank)
+            lines << Labels::LineRef{l.spCode, l.spName, l.spColor, l.spSize, l.spQty};
+    }
+    TfrmPrintBarCode labels(m_dm, this);
+    labels.setRows(Labels::rowsOfLines(m_dm, lines));
+    labels.exec();
+}

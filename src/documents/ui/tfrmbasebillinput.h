@@ -128,6 +128,8 @@ public slots:
     void btnSaveClick();
     void btnShClick();
     void btnPrintClick();
+    // "打印条码(&N)" (receipt): the label window with the lines and their quantities.
+    void btnPrintBarCodeClick();
     virtual void btnSelectSPClick();
     void btnSelectEmpClick();
     void btnSelectCustomClick();
@@ -242,5 +244,6 @@ inline const QString PrintNotFound = QStringLiteral("不能执行打印，系统
 inline const QString PrintFailed = QStringLiteral("打印出错,读取系统表失败，错误信息：");
 inline const QString NoPartnerYet = QStringLiteral("系统还没有该项资料，是否现在添加一条？");
 inline const QString PickerNotOpen = QStringLiteral("商品选择窗口的明细表数据集没有连接到数据库。");
+inline const QString LabelLinesIncomplete = QStringLiteral("商品信息没有填写完整，不能打印条码，请填写完整。");
 inline const QString GridHint = QStringLiteral("在商品编码栏可以输入款号款式、名称、条码\n\r拼音等关键字并按回车检索商品信息");
 } // namespace BillEditorMessages

@@ -1,4 +1,7 @@
 #include "tfrmzlsp.h"
+
+#include "labels.h"
+#include "tfrmprintbarcode.h"
 #include "pinyincodes.h"
 
 #include "goods.h"
@@ -70,9 +73,8 @@ TfrmZlSp::TfrmZlSp(Tdm &dm, QWidget *parent)
     auto *bar = static_cast<QHBoxLayout *>(Panel2->layout());
     btnPrintSN = new QPushButton(QStringLiteral("条码标签打印(&P)"), Panel2);
     btnPrintSN->setObjectName(QStringLiteral("btnPrintSN"));
-    btnPrintSN->setEnabled(false); // the label window comes with label printing
-    // Its right is already checked, so the label window only has to plug in.
-    connect(btnPrintSN, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("btnPrintSN"), [] { }); });
+    connect(btnPrintSN, &QPushButton::clicked, this,
+        [this] { guarded(QStringLiteral("btnPrintSN"), [this] { btnPrintSNClick(); }); });
     BitBtn1 = new QPushButton(QStringLiteral("生成拼音简码"), Panel2);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     bar->insertWidget(bar->count() - 1, btnPrintSN);
@@ -106,6 +108,18 @@ TfrmZlSp::TfrmZlSp(Tdm &dm, QWidget *parent)
         [this](const QPoint &pos) { PopupMenu2->popup(DBGridEh1->view()->viewport()->mapToGlobal(pos)); });
 
     connect(m_grid, &LtGrid::currentRowChanged, this, [this] { guarded([this] { loadVariants(); }); });
+}
+
+void TfrmZlSp::btnPrintSNClick()
+{
+    // The current style's variants, one label each, ready to print or to add to.
+    QList<Labels::LabelRow> rows;
+    const QString code = currentCode();
+    if (!code.isEmpty())
+        rows = Labels::rowsOfStyle(dm(), code);
+    TfrmPrintBarCode labels(dm(), this);
+    labels.setRows(rows);
+    labels.exec();
 }
 
 QString TfrmZlSp::currentCode() const

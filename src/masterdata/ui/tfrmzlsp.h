@@ -26,6 +26,8 @@ public:
     void N17Click();
     // "生成拼音简码": new pinyin codes for every style of the list.
     void BitBtn1Click();
+    // "条码标签打印(&P)": the label window with the current style's variants.
+    void btnPrintSNClick();
 
     LtGrid *DBGridEh1;
     QSplitter *Splitter1;
