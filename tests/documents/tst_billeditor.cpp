@@ -188,9 +188,9 @@ void TstBillEditor::buttonsBeforeSave()
     QCOMPARE(m_dialogs->texts(),
         (QStringList { QStringLiteral("单据未保存或已审核，不能执行此操作。"),
             QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。") }));
-    // The label window is not there yet: the button shows, but cannot be used.
+    // Only the receipt hands its lines over to label printing.
     QVERIFY(!w->btnPrintBarCode->isHidden());
-    QVERIFY(!w->btnPrintBarCode->isEnabled());
+    QVERIFY(w->btnPrintBarCode->isEnabled());
     Editor sale = newBill(BillKind::SXCH);
     QVERIFY(sale->btnPrintBarCode->isHidden());
 }

@@ -15,6 +15,8 @@
 #include "tfrmmutilinput.h"
 #include "tfrmprintbarcode.h"
 #include "tfrmselectcustom.h"
+#include "tfrmzlsp.h"
+#include "ltgrid.h"
 #include "windowtests.h"
 
 #include <QAbstractItemModel>
@@ -72,6 +74,7 @@ private slots:
     void receiptHandsOverItsLines();
     void incompleteReceiptIsRefused();
     void windowPrintsAndRefuses();
+    void goodsPageHandsOverTheCurrentStyle();
 
 private:
     bool noDatabase() const;
@@ -324,6 +327,24 @@ void TstLabels::windowPrintsAndRefuses()
 
     w.BitBtn4Click();
     QCOMPARE(w.rowCount(), 0);
+}
+
+void TstLabels::goodsPageHandsOverTheCurrentStyle()
+{
+    std::unique_ptr<TfrmZlSp> page(new TfrmZlSp(dm()));
+    page->show();
+    QVERIFY(page->btnPrintSN->isEnabled());
+    selectRow(page->grid(), QStringLiteral("SpCode"), QStringLiteral("A001"));
+    QList<LabelRow> handed;
+    whenModal<TfrmPrintBarCode>([&handed](TfrmPrintBarCode *labels) {
+        QVERIFY(labels->labelRows(handed, nullptr));
+    });
+    page->btnPrintSN->click();
+    QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+    QStringList sns;
+    for (const LabelRow &r : handed)
+        sns << r.spSn + QLatin1Char('x') + QString::number(r.spPrintQty);
+    QCOMPARE(sns, (QStringList{"6901x1", "6902x1", "69010x1"}));
 }
 
 QTEST_MAIN(TstLabels)
