@@ -5,6 +5,7 @@
 #include "tdm.h"
 #include "tfrmmutilinput.h"
 #include "tfrmreport.h"
+#include "tfrmselectrows.h"
 #include "userdialogs.h"
 
 #include <QComboBox>
@@ -30,6 +31,14 @@ const QList<LabelLayout> &labelLayouts()
 }
 
 namespace {
+
+const QStringList &gridFields()
+{
+    static const QStringList fields{QStringLiteral("SpCode"),     QStringLiteral("SpName"),     QStringLiteral("SpColor"),
+                                    QStringLiteral("SpSize"),     QStringLiteral("SpSn"),       QStringLiteral("SpOutPrice"),
+                                    QStringLiteral("SpPosPrice"), QStringLiteral("SpPrintQty")};
+    return fields;
+}
 
 enum Column { ColCode, ColName, ColColor, ColSize, ColSn, ColOutPrice, ColPosPrice, ColQty, ColumnCount };
 
@@ -100,7 +109,14 @@ TfrmPrintBarCode::TfrmPrintBarCode(Tdm &dm, QWidget *parent) : TfrmBaseDialog(pa
         TfrmReport report(m_dm, this);
         report.ShowReport(kind, labels, labels);
     };
+    ViewLayout::restore(DBGridEh1, gridFields(), m_dm.settings().appPath, objectName());
     showEmptyText();
+}
+
+void TfrmPrintBarCode::done(int result)
+{
+    ViewLayout::save(DBGridEh1, gridFields(), m_dm.settings().appPath, objectName());
+    TfrmBaseDialog::done(result);
 }
 
 void TfrmPrintBarCode::setRows(const QList<Labels::LabelRow> &rows)

@@ -51,6 +51,8 @@ public:
     void BitBtn2Click();
 
 protected:
+    // Closing keeps the grid's column layout for the next time.
+    void done(int result) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
