@@ -75,6 +75,7 @@ private slots:
     void incompleteReceiptIsRefused();
     void windowPrintsAndRefuses();
     void goodsPageHandsOverTheCurrentStyle();
+    void pickerAddsTickedVariants();
 
 private:
     bool noDatabase() const;
@@ -345,6 +346,30 @@ void TstLabels::goodsPageHandsOverTheCurrentStyle()
     for (const LabelRow &r : handed)
         sns << r.spSn + QLatin1Char('x') + QString::number(r.spPrintQty);
     QCOMPARE(sns, (QStringList{"6901x1", "6902x1", "69010x1"}));
+}
+
+void TstLabels::pickerAddsTickedVariants()
+{
+    TfrmPrintBarCode w(dm());
+    w.setRows(Labels::rowsOfStyle(dm(), QStringLiteral("C009")));
+    whenModal<TfrmMutilInput>([](TfrmMutilInput *picker) {
+        QCOMPARE(picker->BillType, QStringLiteral("SX"));
+        selectRow(picker->grid(), QStringLiteral("SpCode"), QStringLiteral("B001"));
+        QAbstractItemModel *variants = picker->variantModel();
+        variants->setData(variants->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+        variants->setData(variants->index(1, 8), QStringLiteral("4"), Qt::EditRole);
+        picker->btnSelect->click();
+    });
+    w.BitBtn3Click();
+    QList<LabelRow> rows;
+    QVERIFY(w.labelRows(rows, nullptr));
+    QCOMPARE(rows.size(), 2); // the rows already listed stay
+    QCOMPARE(rows[1].spCode, QStringLiteral("B001"));
+    QCOMPARE(rows[1].spName, QStringLiteral("连衣裙"));
+    QCOMPARE(rows[1].spSn, QStringLiteral("7702"));
+    QCOMPARE(rows[1].spPrintQty, 4);
+    QCOMPARE(rows[1].spOutPrice, Money::fromString(QStringLiteral("100")));
+    QCOMPARE(rows[1].spPosPrice, Money::fromString(QStringLiteral("120")));
 }
 
 QTEST_MAIN(TstLabels)
