@@ -92,6 +92,9 @@ bool TstLabels::noDatabase() const
 
 void TstLabels::init()
 {
+    // The last row's recorder goes first: a skipped row leaves it in place, and
+    // its end must not take the new one's place with it.
+    m_dialogs.reset();
     m_dialogs = std::make_unique<RecordingDialogs>();
     if (noDatabase()) {
         if (TestDb::currentBackend() != DbKind::Sqlite)
