@@ -100,6 +100,14 @@ GridColumns billLineColumns()
             {QStringLiteral("JKPrice"), QStringLiteral("折后价"), K::Price, 80}, {QStringLiteral("SpMoney"), QStringLiteral("金额"), K::Money, 90}};
 }
 
+QString billLinesSelect()
+{
+    QStringList fields;
+    for (const GridColumn &c : billLineColumns())
+        fields << c.field;
+    return QStringLiteral("SELECT BillCode, %1 FROM SXPOS_2").arg(fields.join(QStringLiteral(", ")));
+}
+
 GridColumns dayColumns()
 {
     return {{QStringLiteral("dDate"), QStringLiteral("日期"), ColumnKind::Date, 110},

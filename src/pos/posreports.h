@@ -27,6 +27,8 @@ ListQuery detail(const Dialect &d, const QDate &from, const QDate &to, BillState
 GridColumns billListColumns();
 SearchFields billSearchFields();
 GridColumns billLineColumns();
+// The lines grid's query: BillCode and the fields of billLineColumns.
+QString billLinesSelect();
 GridColumns dayColumns();
 GridColumns monthColumns();
 GridColumns detailColumns();

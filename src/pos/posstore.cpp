@@ -220,6 +220,11 @@ bool isSettled(Tdm &dm, const QString &billCode)
     return Sql::toBool(dm.scalar(QStringLiteral("SELECT IsSH FROM SXPOS WHERE BillCode = ?"), {billCode.trimmed()}));
 }
 
+Money amountDue(Tdm &dm, const QString &billCode)
+{
+    return Money::fromVariant(dm.scalar(QStringLiteral("SELECT BillYsMoney FROM SXPOS WHERE BillCode = ?"), {billCode.trimmed()}));
+}
+
 void deleteLine(Tdm &dm, const QString &billCode, const PosLine &line)
 {
     const QString code = billCode.trimmed();

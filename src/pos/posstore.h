@@ -52,6 +52,8 @@ std::optional<PosTicket> load(Tdm &dm, const QString &billCode);
 // Unsettled tickets, oldest first.
 QList<PosSuspended> suspended(Tdm &dm);
 bool isSettled(Tdm &dm, const QString &billCode);
+// A stored ticket's amount due (BillYsMoney).
+Money amountDue(Tdm &dm, const QString &billCode);
 
 // Deletes one line of a recalled ticket at once, refused once the ticket is settled.
 void deleteLine(Tdm &dm, const QString &billCode, const PosLine &line);

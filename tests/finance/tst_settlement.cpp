@@ -188,8 +188,8 @@ void TstSettlement::settlesOpenItems()
 
     QStringList codes;
     std::map<QString, Money> before;
-    for (const QString &spec : items) {
-        const QStringList p = spec.split(QLatin1Char(':'));
+    for (const QString &entry : items) {
+        const QStringList p = entry.split(QLatin1Char(':'));
         item(p[0], p[1], Money::fromString(p[2]), Money::fromString(p[3]), Money::fromString(p[4]));
         codes << p[1];
         before[p[1]] = Money::fromString(p[4]);

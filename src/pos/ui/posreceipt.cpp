@@ -1,5 +1,7 @@
 #include "posreceipt.h"
 
+#include "posstore.h"
+
 #include "reportbinding.h"
 #include "reportprinting.h"
 #include "reporttemplate.h"
@@ -53,8 +55,7 @@ Laid layOut(Tdm &dm, const QString &billCode, bool narrow, std::optional<Money> 
     QList<ReportVariable> vars = ReportBinding::variables(s, data, {}, {});
     // 实收 and 找零: what was handed over at the counter; a reprint knows only the money taken.
     if (received) {
-        const Money due = Money::fromVariant(
-            dm.scalar(QStringLiteral("SELECT BillYsMoney FROM SXPOS WHERE BillCode = ?"), {billCode}));
+        const Money due = PosStore::amountDue(dm, billCode);
         const Money change = *received > due ? *received - due : Money();
         for (ReportVariable &v : vars) {
             if (v.name == QLatin1String("PosReceived"))

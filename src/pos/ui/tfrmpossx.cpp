@@ -20,11 +20,7 @@ TfrmPOSSX::TfrmPOSSX(Tdm &dm, QWidget *parent)
     setDefaultOrder(QStringLiteral("BillCode"));
     DBGridEhSum(QStringLiteral("应收金额,已收金额"));
     setSearchFields(PosReports::billSearchFields());
-    const GridColumns lines = PosReports::billLineColumns();
-    QStringList fields;
-    for (const GridColumn &c : lines)
-        fields << c.field;
-    setDetail(lines, QStringLiteral("SELECT BillCode, %1 FROM SXPOS_2").arg(fields.join(QStringLiteral(", "))),
+    setDetail(PosReports::billLineColumns(), PosReports::billLinesSelect(),
         QStringLiteral("BillCode"), QStringLiteral("BillCode"), QStringLiteral("SpCode"));
     setRightsKey(QStringLiteral("mmPOSSX"));
     if (btnSh)
