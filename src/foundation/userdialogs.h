@@ -22,6 +22,11 @@ public:
     // it ("Excel文件类型 (*.xlsx)"). The dialog never offers to overwrite: callers check.
     virtual std::optional<QString> saveFileName(const QString &caption, const QString &dir,
                                                 const QString &filter) = 0;
+    // Open dialog for an existing file; nullopt when cancelled. `filter` as above.
+    virtual std::optional<QString> openFileName(const QString &caption, const QString &dir, const QString &filter)
+    {
+        return saveFileName(caption, dir, filter);
+    }
 };
 
 // The active implementation; the program starts with the console one.

@@ -873,10 +873,9 @@ void TstPartners::pagesRegistered()
     page->resize(1000, 520);
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page));
-    // The import waits for its dialogs: shown, not usable.
     QCOMPARE(page->btnPrint->text(), QStringLiteral("导入"));
     QVERIFY(page->btnPrint->isVisible());
-    QVERIFY(!page->btnPrint->isEnabled());
+    QVERIFY(page->btnPrint->isEnabled());
     QVERIFY(page->BitBtn1->isVisible());
     page->EditRecord();
     page->ViewRecord();

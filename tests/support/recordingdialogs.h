@@ -28,7 +28,7 @@ public:
     QList<Message> messages;
     QList<bool> answers;                     // next answers to AskYesNo; No when empty
     QList<std::optional<QString>> inputs;    // next answers to input boxes; cancel when empty
-    QList<std::optional<QString>> fileNames; // next answers to save dialogs; cancel when empty
+    QList<std::optional<QString>> fileNames; // next answers to save and open dialogs; cancel when empty
     QStringList offeredFiles;                // what each save dialog offered (folder or file)
 
     QStringList texts() const;

@@ -67,3 +67,11 @@ std::optional<QString> QtUserDialogs::saveFileName(const QString &caption, const
         return std::nullopt;
     return name;
 }
+
+std::optional<QString> QtUserDialogs::openFileName(const QString &caption, const QString &dir, const QString &filter)
+{
+    const QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}

@@ -13,6 +13,7 @@ public:
     std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                      const QString &initial, bool password) override;
     std::optional<QString> saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    std::optional<QString> openFileName(const QString &caption, const QString &dir, const QString &filter) override;
 
     // Widens a box to hold its caption in the title bar beside the bar's own buttons;
     // the box still grows with its text.

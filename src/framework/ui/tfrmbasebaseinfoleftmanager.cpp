@@ -86,13 +86,20 @@ bool TfrmBaseBaseInfoLeftManager::eventFilter(QObject *watched, QEvent *event)
     return TfrmBaseBaseInfoNotLeftManager::eventFilter(watched, event);
 }
 
-void TfrmBaseBaseInfoLeftManager::offerImport(const QString &hint)
+void TfrmBaseBaseInfoLeftManager::offerImport(const QString &hint, std::function<bool()> run)
 {
+    m_import = std::move(run);
     btnPrint->setText(QStringLiteral("导入"));
     btnPrint->setIcon(btnExcel->icon());
     btnPrint->setToolTip(hint);
-    btnPrint->setEnabled(false);
+    btnPrint->setEnabled(true);
     btnPrint->show();
+}
+
+void TfrmBaseBaseInfoLeftManager::PrintRecord()
+{
+    if (m_import && m_import())
+        btnRefreshClick();
 }
 
 void TfrmBaseBaseInfoLeftManager::loadList()

@@ -4,6 +4,8 @@
 #include "fieldsearch.h"
 #include "tfrmbasebaseinfomanager.h"
 
+#include <functional>
+
 class QMenu;
 class QSplitter;
 class QTreeWidget;
@@ -44,9 +46,10 @@ protected:
     void setSearchFields(const SearchFields &fields) { m_searchFields = fields; }
     // The class table of the tree (ZlSpClass, ZlCustomClass, ZlEmployeeClass).
     void setClassTable(const QString &classTable) { m_classTable = classTable; }
-    // The print button becomes "导入" for the page's spreadsheet import; it stays
-    // disabled until the import window is part of the program.
-    void offerImport(const QString &hint);
+    // The print button becomes "导入" for the page's spreadsheet import: `run` shows the
+    // import window and says whether it stored anything, and then the list is read again.
+    void offerImport(const QString &hint, std::function<bool()> run);
+    void PrintRecord() override;
     void loadList() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -56,4 +59,5 @@ private:
 
     SearchFields m_searchFields;
     QString m_classTable;
+    std::function<bool()> m_import;
 };

@@ -4,6 +4,7 @@
 #include "lterror.h"
 #include "ltgrid.h"
 #include "tdm.h"
+#include "tfrmexcelimport.h"
 #include "tfrmpartnerinput.h"
 #include "userdialogs.h"
 
@@ -27,7 +28,7 @@ TfrmPartnerPage::TfrmPartnerPage(Tdm &dm, const QString &formName, const QString
     setSearchFields(search);
     setClassTable(table.classTable);
 
-    offerImport(texts.importCaption);
+    offerImport(texts.importCaption, [this] { return TfrmExcelImport::run(this->dm(), m_texts.importTarget, this); });
 
     BitBtn1 = new QPushButton(QStringLiteral("生成拼音简码"), Panel2);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "partners.h"
+#include "sheetimport.h"
 #include "tfrmbasebaseinfoleftmanager.h"
 
 #include <functional>
@@ -21,6 +22,7 @@ public:
         QString emptyPinyin;
         QString deleteQuestion;
         QString importCaption;
+        SheetImport::Target importTarget;
     };
     using EditorFactory = std::function<TfrmPartnerInput *(Tdm &dm, QWidget *parent)>;
 

@@ -54,6 +54,6 @@ TfrmZlCustom::TfrmZlCustom(Tdm &dm, QWidget *parent)
         dm, QStringLiteral("frmZlCustom"), QStringLiteral("客户,供应商资料管理"), Partners::customer(), columns(),
         searchFields(),
         { QStringLiteral("当前没有客户,供应商记录。"), QStringLiteral("当前没有客户，供应商记录。"),
-            QStringLiteral("是否真的要删除当前选中的客户,供应商信息。"), QStringLiteral("往来单位EXCEL文件导入") },
+            QStringLiteral("是否真的要删除当前选中的客户,供应商信息。"), QStringLiteral("往来单位EXCEL文件导入"), SheetImport::Target::Partners },
         [](Tdm &dm, QWidget *parent) -> TfrmPartnerInput * { return new TfrmEditCustom(dm, parent); }, parent)
 { }

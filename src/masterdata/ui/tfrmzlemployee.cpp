@@ -41,6 +41,6 @@ TfrmZlEmployee::TfrmZlEmployee(Tdm &dm, QWidget *parent)
         dm, QStringLiteral("frmZlEmployee"), QStringLiteral("公司职员信息管理"), Partners::employee(), columns(),
         searchFields(),
         { QStringLiteral("当前没有职员记录。"), QStringLiteral("当前没有职员记录。"),
-            QStringLiteral("是否真的要删除该职员资料。"), QStringLiteral("职员信息EXCEL文件导入") },
+            QStringLiteral("是否真的要删除该职员资料。"), QStringLiteral("职员信息EXCEL文件导入"), SheetImport::Target::Employees },
         [](Tdm &dm, QWidget *parent) -> TfrmPartnerInput * { return new TfrmEditEmployee(dm, parent); }, parent)
 { }

@@ -9,6 +9,7 @@
 #include "ltgrid.h"
 #include "tdm.h"
 #include "tfrmeditsp.h"
+#include "tfrmexcelimport.h"
 #include "tfrmprocess.h"
 #include "userdialogs.h"
 
@@ -68,7 +69,7 @@ TfrmZlSp::TfrmZlSp(Tdm &dm, QWidget *parent)
         { QStringLiteral("拼音码"), QStringLiteral("IMCode") }, { QStringLiteral("商品名称"), QStringLiteral("SpName") },
         { QStringLiteral("计量单位"), QStringLiteral("SpDW") }, { QStringLiteral("状态"), QStringLiteral("SpState") } });
 
-    offerImport(QStringLiteral("商品资料EXCEL文件导入"));
+    offerImport(QStringLiteral("商品资料EXCEL文件导入"), [this] { return TfrmExcelImport::run(this->dm(), SheetImport::Target::Goods, this); });
 
     auto *bar = static_cast<QHBoxLayout *>(Panel2->layout());
     btnPrintSN = new QPushButton(QStringLiteral("条码标签打印(&P)"), Panel2);
