@@ -321,8 +321,8 @@ Missing firstMissing(Target t, const Mapping &mapping, const Choices &choices)
     return {};
 }
 
-Plan check(const Tdm &dm, Target t, const SheetTable &sheet, const Mapping &mapping, const Choices &choices,
-    bool addMissing)
+Plan check(
+    const Tdm &dm, Target t, const SheetTable &sheet, const Mapping &mapping, const Choices &choices, bool addMissing)
 {
     Plan plan;
     plan.target = t;
@@ -376,8 +376,8 @@ SheetTable problemTable(const Plan &plan)
     t.name = QStringLiteral("导入问题");
     t.columns = { QStringLiteral("行号"), QStringLiteral("字段"), QStringLiteral("内容"), QStringLiteral("问题") };
     for (const Problem &p : plan.problems) {
-        t.rows.append({ p.sheetRow > 0 ? QVariant(QString::number(p.sheetRow)) : QVariant(), p.field, p.value,
-            p.message });
+        t.rows.append(
+            { p.sheetRow > 0 ? QVariant(QString::number(p.sheetRow)) : QVariant(), p.field, p.value, p.message });
         t.rowNumbers << int(t.rows.size()) + 1;
     }
     return t;
@@ -407,8 +407,11 @@ QString text(const QVariant &cell)
                                         : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     default:
-        return cell.isValid() ? cell.toString() : QString();
+        break;
     }
+    // Never null: a null text binds as NULL, and unmapped text columns store "".
+    const QString out = cell.toString();
+    return out.isNull() ? QStringLiteral("") : out;
 }
 
 std::optional<Money> number(const QVariant &cell)
@@ -477,7 +480,9 @@ const Field *field(const TargetInfo &info, const QString &column)
 }
 
 Reader::Reader(const SheetTable &sheet, const TargetInfo &info, const Mapping &mapping, Plan &plan)
-    : m_sheet(sheet), m_info(info), m_plan(plan)
+    : m_sheet(sheet)
+    , m_info(info)
+    , m_plan(plan)
 {
     for (const Field &f : info.fields) {
         const QString heading = mapping.value(f.column);
@@ -485,7 +490,8 @@ Reader::Reader(const SheetTable &sheet, const TargetInfo &info, const Mapping &m
             continue;
         const qsizetype at = sheet.columns.indexOf(heading);
         if (at < 0)
-            sheetProblem(f.label, heading, QStringLiteral("EXCEL文件中没有“%1”列，请重新选择对应的EXCEL列。").arg(heading));
+            sheetProblem(
+                f.label, heading, QStringLiteral("EXCEL文件中没有“%1”列，请重新选择对应的EXCEL列。").arg(heading));
         else
             m_columns.insert(f.column, int(at));
     }
@@ -545,8 +551,8 @@ bool Reader::fits(int row, const QString &table, const QString &column, const QS
     return false;
 }
 
-void Reader::uniqueCode(int row, const QString &column, const QString &code, QHash<QString, int> &seen,
-    const QSet<QString> &stored)
+void Reader::uniqueCode(
+    int row, const QString &column, const QString &code, QHash<QString, int> &seen, const QSet<QString> &stored)
 {
     const QString label = field(m_info, column)->label;
     if (const auto first = seen.constFind(code); first != seen.constEnd())
@@ -573,8 +579,8 @@ bool classKnown(const Tdm &dm, const TargetInfo &info, int classId, Reader &read
 {
     if (dm.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE MainID = ?").arg(info.classTable), { classId }).isValid())
         return true;
-    reader.sheetProblem(info.classChoice.label, QString::number(classId),
-        QStringLiteral("所选的类别已不存在，请重新选择。"));
+    reader.sheetProblem(
+        info.classChoice.label, QString::number(classId), QStringLiteral("所选的类别已不存在，请重新选择。"));
     return false;
 }
 

@@ -74,6 +74,7 @@ struct Row
     QString code, name, sn, kg, brand, unit, note;
     Money price, outPrice;
     bool variant = false;
+    bool half = false; // colour without size or size without colour
     Goods::VariantRow v;
 };
 
@@ -85,14 +86,15 @@ Money price(Reader &reader, const TargetInfo &info, int r, const QString &column
         return {};
     if (const auto n = number(cell))
         return *n;
-    reader.problem(r, column, text(cell), QStringLiteral("“%1”不是数字：%2").arg(field(info, column)->label, text(cell)));
+    reader.problem(
+        r, column, text(cell), QStringLiteral("“%1”不是数字：%2").arg(field(info, column)->label, text(cell)));
     return {};
 }
 
 // The colour or size of a variant row in the catalogue's own name; a name the
 // catalogue lacks is listed, and is a problem unless it is to be added.
-std::optional<Goods::NamedCode> entry(Reader &reader, int r, const QString &column,
-    const QString &value, NameCodes &cat, QStringList &missing, bool addMissing)
+std::optional<Goods::NamedCode> entry(Reader &reader, int r, const QString &column, const QString &value,
+    NameCodes &cat, QStringList &missing, bool addMissing)
 {
     if (const auto e = cat.find(value))
         return e;
@@ -151,7 +153,8 @@ void checkGoods(const Tdm &dm, const SheetTable &sheet, const Mapping &mapping, 
         row.brand = reader.text(r, QStringLiteral("SpPinPai"));
         row.unit = reader.text(r, QStringLiteral("SpDw"));
         row.note = reader.text(r, QStringLiteral("SpNote")).trimmed();
-        if (reader.required(r, kCode, row.code, QStringLiteral("EXCEL文件中的商品编码字段为空，不能导入。请填好EXCEL列。")))
+        if (reader.required(
+                r, kCode, row.code, QStringLiteral("EXCEL文件中的商品编码字段为空，不能导入。请填好EXCEL列。")))
             reader.fits(r, table, kCode, row.code);
         if (reader.required(r, QStringLiteral("SpName"), row.name,
                 QStringLiteral("EXCEL文件中的商品名称字段为空，不能导入。请填好EXCEL列。")))
@@ -166,6 +169,7 @@ void checkGoods(const Tdm &dm, const SheetTable &sheet, const Mapping &mapping, 
 
         const QString color = reader.text(r, kColor).trimmed(), size = reader.text(r, kSize).trimmed();
         if (color.isEmpty() != size.isEmpty()) {
+            row.half = true;
             if (color.isEmpty())
                 reader.problem(r, kColor, color, QStringLiteral("该行有尺码而颜色为空，请填好颜色。"));
             else
@@ -184,7 +188,8 @@ void checkGoods(const Tdm &dm, const SheetTable &sheet, const Mapping &mapping, 
                     row.v.barcode = row.sn.trimmed();
                 if (row.v.myCode.isEmpty())
                     reader.problem(r, kColor, color,
-                        QStringLiteral("颜色“%1”和尺码“%2”都没有条码，无法生成商品的颜色尺码编码").arg(c->name, s->name));
+                        QStringLiteral("颜色“%1”和尺码“%2”都没有条码，无法生成商品的颜色尺码编码")
+                            .arg(c->name, s->name));
                 else if (reader.fits(r, variants, QStringLiteral("MyCode"), row.v.myCode))
                     reader.fits(r, variants, QStringLiteral("SpSn"), row.v.barcode);
             }
@@ -198,8 +203,12 @@ void checkGoods(const Tdm &dm, const SheetTable &sheet, const Mapping &mapping, 
     QHash<QString, int> pairs;
     for (int r = 0; r < rows.size(); ++r) {
         const Row &row = rows.at(r);
-        if (row.code.isEmpty())
+        if (storedCodes.contains(row.code))
+            reader.problem(r, kCode, row.code, alreadyStored(field(info, kCode)->label, row.code));
+        // A half variant row is neither kind; it has its own problem already.
+        if (row.code.isEmpty() || row.half)
             continue;
+        const QString pair = row.code + QChar(0x1f) + row.v.color + QChar(0x1f) + row.v.size;
         const auto first = firstOfCode.constFind(row.code);
         if (first == firstOfCode.constEnd()) {
             firstOfCode.insert(row.code, r);
@@ -209,19 +218,17 @@ void checkGoods(const Tdm &dm, const SheetTable &sheet, const Mapping &mapping, 
                     .arg(row.code)
                     .arg(reader.sheetRow(*first)));
         } else if (!row.variant) {
-            reader.problem(r, kCode, row.code, duplicateInSheet(field(info, kCode)->label, row.code, reader.sheetRow(*first)));
-        } else if (!row.v.color.isEmpty() && !row.v.size.isEmpty()) {
-            const QString key = row.code + QChar(0x1f) + row.v.color + QChar(0x1f) + row.v.size;
-            if (const auto same = pairs.constFind(key); same != pairs.constEnd())
-                reader.problem(r, kCode, row.code,
-                    QStringLiteral("商品编码“%1”颜色“%2”尺码“%3”在表中重复（第%4行）")
-                        .arg(row.code, row.v.color, row.v.size)
-                        .arg(reader.sheetRow(*same)));
+            reader.problem(
+                r, kCode, row.code, duplicateInSheet(field(info, kCode)->label, row.code, reader.sheetRow(*first)));
+        } else if (const auto same = pairs.constFind(pair); same != pairs.constEnd()) {
+            reader.problem(r, kCode, row.code,
+                QStringLiteral("商品编码“%1”颜色“%2”尺码“%3”在表中重复（第%4行）")
+                    .arg(row.code, row.v.color, row.v.size)
+                    .arg(reader.sheetRow(*same)));
         }
-        if (row.variant && !row.v.color.isEmpty() && !row.v.size.isEmpty())
-            pairs.insert(row.code + QChar(0x1f) + row.v.color + QChar(0x1f) + row.v.size, r);
-        if (storedCodes.contains(row.code))
-            reader.problem(r, kCode, row.code, alreadyStored(field(info, kCode)->label, row.code));
+        // Colours or sizes the catalogues lack leave the row without a pair to compare.
+        if (row.variant && !row.v.color.isEmpty() && !pairs.contains(pair))
+            pairs.insert(pair, r);
     }
     // Barcodes of the rows still good: a scan must find one variant or style.
     QHash<QString, int> barcodes;
@@ -258,7 +265,7 @@ void checkGoods(const Tdm &dm, const SheetTable &sheet, const Mapping &mapping, 
         v.insert(QStringLiteral("SpName"), row.name);
         v.insert(QStringLiteral("IMCode"), PinyinCodes::of(row.name));
         // A style with variants has its barcodes on the variants.
-        v.insert(kBarcode, row.variant ? QString() : row.sn);
+        v.insert(kBarcode, row.variant ? QStringLiteral("") : row.sn);
         v.insert(QStringLiteral("SpKg"), row.kg);
         v.insert(QStringLiteral("SpPinPai"), row.brand);
         v.insert(QStringLiteral("SpDw"), row.unit);
@@ -282,7 +289,8 @@ int writeGoods(Tdm &dm, const Plan &plan, const QString &operMan, const QDateTim
 {
     Transaction t(dm.db(), dm.dialect());
     if (plan.addMissing) {
-        addEntries(dm, NameCodes(dm, QStringLiteral("ZlSpColor"), QStringLiteral("ColorCode"), QStringLiteral("SpColor")),
+        addEntries(dm,
+            NameCodes(dm, QStringLiteral("ZlSpColor"), QStringLiteral("ColorCode"), QStringLiteral("SpColor")),
             plan.missingColors, plan, true);
         addEntries(dm, NameCodes(dm, QStringLiteral("ZlSize"), QStringLiteral("SizeCode"), QStringLiteral("SizeName")),
             plan.missingSizes, plan, false);

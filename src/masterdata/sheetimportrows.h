@@ -49,8 +49,8 @@ public:
     bool required(int row, const QString &column, const QString &value, const QString &message);
     bool fits(int row, const QString &table, const QString &column, const QString &value);
     // The code seen on an earlier row, or one already stored.
-    void uniqueCode(int row, const QString &column, const QString &code, QHash<QString, int> &seen,
-        const QSet<QString> &stored);
+    void uniqueCode(
+        int row, const QString &column, const QString &code, QHash<QString, int> &seen, const QSet<QString> &stored);
 
 private:
     const SheetTable &m_sheet;
