@@ -542,12 +542,12 @@ bool Reader::required(int row, const QString &column, const QString &value, cons
     return false;
 }
 
-bool Reader::fits(int row, const QString &table, const QString &column, const QString &value)
+bool Reader::fits(int row, const QString &table, const QString &column, const QString &value, const QString &shownAs)
 {
     const int width = Schema::columnWidth(table, column);
     if (width <= 0 || value.size() <= width)
         return true;
-    problem(row, column, value, QStringLiteral("内容超过%1个字").arg(width));
+    problem(row, shownAs.isEmpty() ? column : shownAs, value, QStringLiteral("内容超过%1个字").arg(width));
     return false;
 }
 

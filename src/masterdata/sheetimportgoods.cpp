@@ -176,8 +176,13 @@ void checkGoods(const Tdm &dm, const SheetTable &sheet, const Mapping &mapping, 
                 reader.problem(r, kSize, size, QStringLiteral("该行有颜色而尺码为空，请填好尺码。"));
         } else if (!color.isEmpty()) {
             row.variant = true;
-            const auto c = entry(reader, r, kColor, color, colors, plan.missingColors, plan.addMissing);
-            const auto s = entry(reader, r, kSize, size, sizes, plan.missingSizes, plan.addMissing);
+            // Names too long for the catalogues are neither looked up nor offered.
+            const bool colorFits = reader.fits(r, variants, kColor, color);
+            const bool sizeFits = reader.fits(r, variants, kSize, size);
+            const auto c = colorFits ? entry(reader, r, kColor, color, colors, plan.missingColors, plan.addMissing)
+                                     : std::nullopt;
+            const auto s
+                = sizeFits ? entry(reader, r, kSize, size, sizes, plan.missingSizes, plan.addMissing) : std::nullopt;
             if (c && s) {
                 row.v.color = c->name;
                 row.v.colorCode = c->code;
@@ -190,8 +195,9 @@ void checkGoods(const Tdm &dm, const SheetTable &sheet, const Mapping &mapping, 
                     reader.problem(r, kColor, color,
                         QStringLiteral("颜色“%1”和尺码“%2”都没有条码，无法生成商品的颜色尺码编码")
                             .arg(c->name, s->name));
-                else if (reader.fits(r, variants, QStringLiteral("MyCode"), row.v.myCode))
-                    reader.fits(r, variants, QStringLiteral("SpSn"), row.v.barcode);
+                else if (reader.fits(r, variants, QStringLiteral("MyCode"), row.v.myCode, kColor)
+                    && row.sn.trimmed().isEmpty())
+                    reader.fits(r, variants, QStringLiteral("SpSn"), row.v.barcode, kBarcode);
             }
         }
         rows << row;

@@ -47,7 +47,9 @@ public:
 
     // The checks every target makes; each returns false after reporting a problem.
     bool required(int row, const QString &column, const QString &value, const QString &message);
-    bool fits(int row, const QString &table, const QString &column, const QString &value);
+    // `column` of `table` holds `value`; the problem is shown under the target column
+    // `shownAs` when that is another one.
+    bool fits(int row, const QString &table, const QString &column, const QString &value, const QString &shownAs = {});
     // The code seen on an earlier row, or one already stored.
     void uniqueCode(
         int row, const QString &column, const QString &code, QHash<QString, int> &seen, const QSet<QString> &stored);

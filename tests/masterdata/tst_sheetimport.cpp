@@ -677,6 +677,17 @@ void TstSheetImport::goodsProblemsListedAtOnce()
         = Sheet({ "商品编码", "商品条码", "商品名称" }).row({ "B2", " X1", "乙" }).row({ "B3", "X1 ", "丙" });
     QCOMPARE(problemsOf(check(dm(), Target::Goods, twice, byLabels(Target::Goods, twice), choices(2, "启用"))),
         QStringList { "3:商品条码:商品条码“X1”在表中重复（第2行）" });
+
+    // A barcode made by the rule must fit its column as well; the sheet's own is checked as it stands.
+    const QString longCode = QString(47, QLatin1Char('L'));
+    const Sheet longer = Sheet({ "商品编码", "商品条码", "商品名称", "商品颜色", "商品尺码" })
+                             .row({ longCode, empty, "甲", "红色", "S码" })
+                             .row({ longCode, "690002", "甲", "黄色", "S码" });
+    const Plan made = check(dm(), Target::Goods, longer, byLabels(Target::Goods, longer),
+        choices(2, "启用", {}, Goods::BarcodeRule::StyleColorSize));
+    QCOMPARE(problemsOf(made), QStringList { "2:商品条码:内容超过50个字" });
+    QCOMPARE(made.problems.first().value, longCode + "001S");
+    QCOMPARE(made.records.value(0).variants.size(), 1);
 }
 
 void TstSheetImport::failedWriteStoresNothing_data()
