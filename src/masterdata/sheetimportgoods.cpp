@@ -34,6 +34,8 @@ public:
         }
     }
 
+    bool hasName(const QString &name) const { return m_byName.contains(name); }
+
     std::optional<Goods::NamedCode> find(const QString &text) const
     {
         if (const auto it = m_byName.constFind(text); it != m_byName.constEnd())
@@ -119,6 +121,9 @@ void addEntries(Tdm &dm, const NameCodes &cat, const QStringList &names, const P
     }
     NameCodes fresh = cat;
     for (const QString &name : names) {
+        // Another station may have entered it since the check.
+        if (fresh.hasName(name))
+            continue;
         const QString code = codes.contains(name) ? codes.value(name) : fresh.add(name).code;
         // SortNo stays empty: a new entry goes after the placed ones, as one added on its page.
         Catalogues::insert(dm, target,
