@@ -28,6 +28,8 @@ QString displayName(const QString &path)
 
 QString damaged(const QString &path)
 {
+    if (path.endsWith(QLatin1String(".ods"), Qt::CaseInsensitive))
+        return QStringLiteral("文件“%1”不是有效的ODS文件或已损坏。").arg(displayName(path));
     return QStringLiteral("文件“%1”不是有效的EXCEL文件或已损坏。").arg(displayName(path));
 }
 
@@ -143,7 +145,7 @@ SheetBook SheetBook::open(const QString &path)
     SheetBook book;
     book.m_path = path;
     if (ext == u"xls") {
-        book.m_sheets = readXls(path);
+        book.m_sheets = readIsolated(path, damaged(path), [&] { return readXls(path); });
     } else {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
@@ -152,7 +154,10 @@ SheetBook SheetBook::open(const QString &path)
         if (bytes.size() > MaxFileBytes)
             throw LtError(
                 QStringLiteral("文件“%1”太大（超过%2MB），无法导入。").arg(name).arg(MaxFileBytes / (1024 * 1024)));
-        book.m_sheets = ext == u"csv" ? readCsv(path, bytes) : readOrcus(path, bytes, ext == u"ods");
+        if (ext == u"csv")
+            book.m_sheets = readCsv(path, bytes);
+        else
+            book.m_sheets = readIsolated(path, damaged(path), [&] { return readOrcus(path, bytes, ext == u"ods"); });
     }
     if (book.m_sheets.isEmpty())
         throw LtError(QStringLiteral("文件“%1”中没有工作表。").arg(name));

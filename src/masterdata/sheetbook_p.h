@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 
 // What the readers of the single formats share: a sheet as loose cells, turned
@@ -35,6 +36,11 @@ SheetTable buildTable(const QString &path, const RawSheet &raw);
 
 // "A", "B", …, "Z", "AA", … of a 0-based column.
 QString columnLetters(int col);
+
+// Runs `read` in a child process, so a parser that aborts or crashes on a damaged
+// file (Debian's liborcus keeps its assertions) costs only a message: `failure`.
+QList<SheetTable> readIsolated(
+    const QString &path, const QString &failure, const std::function<QList<SheetTable>()> &read);
 
 QList<SheetTable> readXls(const QString &path);
 QList<SheetTable> readOrcus(const QString &path, const QByteArray &bytes, bool ods);

@@ -168,6 +168,60 @@ private slots:
         }
     }
 
+    // Runs before the big files below make the process, and so every fork, heavier.
+    // Damaged copies of every binary fixture either open or fail with LtError, never worse.
+    void fuzz_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *name : {"partners.xls", "partners.xlsx", "partners.ods", "employees.xls", "employees.xlsx",
+                                 "employees.ods", "goods.xls", "goods.xlsx", "goods.ods", "dates.xlsx"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void fuzz()
+    {
+        QFETCH(QString, file);
+        const QByteArray original = readFile(fixture(file));
+        QVERIFY(!original.isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("copy.") + file.section(u'.', 1));
+        QRandomGenerator rng(20240301u + quint32(qHash(file, 0)));
+        int opened = 0, refused = 0;
+        for (int round = 0; round < 150; ++round) {
+            QByteArray bytes = original;
+            if (round < 100) {
+                const int flips = 1 + round % 8;
+                for (int i = 0; i < flips; ++i)
+                    bytes[rng.bounded(int(bytes.size()))] = char(rng.bounded(256));
+            } else if (round < 130) {
+                bytes.truncate(qsizetype(bytes.size()) * (round - 100) / 30);
+            } else {
+                const int len = 16 << (round % 5);
+                const int from = rng.bounded(int(bytes.size()));
+                for (int i = from; i < from + len && i < bytes.size(); ++i)
+                    bytes[i] = 0;
+            }
+            QFile::remove(path);
+            writeFile(path, bytes);
+            try {
+                const SheetBook book = SheetBook::open(path);
+                for (const QString &name : book.sheetNames())
+                    for (const QVariantList &row : book.sheet(name).rows)
+                        QCOMPARE(row.size(), book.sheet(name).columns.size());
+                ++opened;
+            } catch (const LtError &e) {
+                QVERIFY(!e.message().isEmpty());
+                ++refused;
+            } catch (const std::exception &e) {
+                QFAIL(qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromLocal8Bit(e.what()))));
+            } catch (...) {
+                QFAIL(qPrintable(QStringLiteral("round %1: unknown exception").arg(round)));
+            }
+        }
+        QVERIFY(refused > 0);
+        qDebug("%s: %d opened, %d refused", qPrintable(file), opened, refused);
+    }
+
     void unknownSheet()
     {
         const SheetBook book = SheetBook::open(fixture(QStringLiteral("goods.xlsx")));
@@ -356,59 +410,6 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("密码.xls"));
         writeFile(path, bytes);
         QCOMPARE(openError(path), QStringLiteral("文件“密码.xls”设有密码保护，无法读取。请在EXCEL中取消密码，保存后再导入。"));
-    }
-
-    // Damaged copies of every binary fixture either open or fail with LtError, never worse.
-    void fuzz_data()
-    {
-        QTest::addColumn<QString>("file");
-        for (const char *name : {"partners.xls", "partners.xlsx", "partners.ods", "employees.xls", "employees.xlsx",
-                                 "employees.ods", "goods.xls", "goods.xlsx", "goods.ods", "dates.xlsx"})
-            QTest::newRow(name) << QString::fromLatin1(name);
-    }
-
-    void fuzz()
-    {
-        QFETCH(QString, file);
-        const QByteArray original = readFile(fixture(file));
-        QVERIFY(!original.isEmpty());
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("copy.") + file.section(u'.', 1));
-        QRandomGenerator rng(20240301u + quint32(qHash(file, 0)));
-        int opened = 0, refused = 0;
-        for (int round = 0; round < 150; ++round) {
-            QByteArray bytes = original;
-            if (round < 100) {
-                const int flips = 1 + round % 8;
-                for (int i = 0; i < flips; ++i)
-                    bytes[rng.bounded(int(bytes.size()))] = char(rng.bounded(256));
-            } else if (round < 130) {
-                bytes.truncate(qsizetype(bytes.size()) * (round - 100) / 30);
-            } else {
-                const int len = 16 << (round % 5);
-                const int from = rng.bounded(int(bytes.size()));
-                for (int i = from; i < from + len && i < bytes.size(); ++i)
-                    bytes[i] = 0;
-            }
-            QFile::remove(path);
-            writeFile(path, bytes);
-            try {
-                const SheetBook book = SheetBook::open(path);
-                for (const QString &name : book.sheetNames())
-                    for (const QVariantList &row : book.sheet(name).rows)
-                        QCOMPARE(row.size(), book.sheet(name).columns.size());
-                ++opened;
-            } catch (const LtError &e) {
-                QVERIFY(!e.message().isEmpty());
-                ++refused;
-            } catch (const std::exception &e) {
-                QFAIL(qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromLocal8Bit(e.what()))));
-            } catch (...) {
-                QFAIL(qPrintable(QStringLiteral("round %1: unknown exception").arg(round)));
-            }
-        }
-        QVERIFY(refused > 0);
-        qDebug("%s: %d opened, %d refused", qPrintable(file), opened, refused);
     }
 
     // The delivered import templates: heading row only, as the import expects it.
