@@ -302,7 +302,10 @@ struct Pending
     Kind kind = Value;
     double number = 0;
     size_t string = 0;
+    size_t xf = NoXf;
     QVariant value;
+
+    static constexpr size_t NoXf = size_t(-1);
 };
 
 class Sheet;
@@ -352,7 +355,15 @@ public:
     {
         if (row < 0 || col < 0 || !m_limits.take())
             return;
-        cells[{ row, col }] = std::move(p);
+        const auto early = formats.find({ row, col });
+        if (early != formats.end()) {
+            p.xf = early->second;
+            formats.erase(early);
+        }
+        Pending &cell = cells[{ row, col }];
+        if (p.xf == Pending::NoXf)
+            p.xf = cell.xf;
+        cell = std::move(p);
     }
 
     iface::import_formula *get_formula() override { return &m_formula; }
@@ -398,9 +409,16 @@ public:
             p.value = QDateTime(date, QTime(0, 0).addSecs(hour * 3600 + minute * 60 + int(std::lround(second))));
         put(row, col, std::move(p));
     }
+    // Formats of empty cells (a formatted blank area) do not count as cells; past
+    // the limit they are forgotten, as they only matter for numbers.
     void set_format(ss::row_t row, ss::col_t col, size_t xf_index) override
     {
-        if (row >= 0 && col >= 0 && m_limits.take())
+        if (row < 0 || col < 0)
+            return;
+        const auto cell = cells.find({ row, col });
+        if (cell != cells.end())
+            cell->second.xf = xf_index;
+        else if (qint64(formats.size()) < SheetBook::MaxCells)
             formats[{ row, col }] = xf_index;
     }
     // A whole range formatted at once (ods column styles) never makes numbers dates
@@ -616,9 +634,8 @@ QList<SheetTable> readOrcus(const QString &path, const QByteArray &bytes, bool o
             case Pending::Number: {
                 v = cell.number;
                 if (!ods) {
-                    const auto xf = sheet->formats.find(pos);
-                    if (xf != sheet->formats.end()) {
-                        const DateKind kind = factory.styles.kindOfXf(xf->second);
+                    if (cell.xf != Pending::NoXf) {
+                        const DateKind kind = factory.styles.kindOfXf(cell.xf);
                         if (kind != DateKind::None)
                             v = fromSerial(cell.number, kind, factory.globals.date1904);
                     }

@@ -3,6 +3,7 @@
 #include "lterror.h"
 #include "resources.h"
 #include "sheetbook.h"
+#include "sheetbook_p.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,6 +13,9 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <memory>
 
 namespace {
 
@@ -220,6 +224,50 @@ private slots:
         }
         QVERIFY(refused > 0);
         qDebug("%s: %d opened, %d refused", qPrintable(file), opened, refused);
+    }
+
+    // The child process that parses .xls, .xlsx and .ods: what it reads comes back
+    // whole, and its death, its memory hunger or its message become an LtError.
+    void isolatedReading()
+    {
+        using SheetBookDetail::readIsolated;
+        const QString path = QStringLiteral("/tmp/表.xlsx");
+        auto failure = [&](const std::function<QList<SheetTable>()> &read) {
+            try {
+                readIsolated(path, QStringLiteral("坏了"), read);
+            } catch (const LtError &e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QCOMPARE(failure([]() -> QList<SheetTable> {
+                     raise(SIGKILL);
+                     return {};
+                 }),
+                 QStringLiteral("坏了"));
+        QCOMPARE(failure([]() -> QList<SheetTable> {
+                     // Far past the child's address-space allowance; never touched.
+                     std::unique_ptr<char[]> block(new char[size_t(6) << 30]);
+                     static_cast<volatile char *>(block.get())[0] = 1;
+                     return {};
+                 }),
+                 QStringLiteral("坏了"));
+        QCOMPARE(failure([]() -> QList<SheetTable> { throw LtError(QStringLiteral("文件有密码")); }),
+                 QStringLiteral("文件有密码"));
+
+        SheetTable t;
+        t.name = QStringLiteral("商品");
+        t.columns = QStringList { "文本", "数", "是否", "日期", "时间", "空" };
+        t.rows = { { s("夹克"), n(299.5), true, QDate(2024, 3, 1), QDateTime(QDate(2024, 3, 1), QTime(12, 30)), e } };
+        t.rowNumbers = { 7 };
+        const QList<SheetTable> back = readIsolated(path, QString(), [&] { return QList<SheetTable> { t, SheetTable() }; });
+        QCOMPARE(back.size(), 2);
+        QCOMPARE(back[0].name, t.name);
+        QCOMPARE(back[0].columns, t.columns);
+        QCOMPARE(back[0].rowNumbers, t.rowNumbers);
+        for (int c = 0; c < t.columns.size(); ++c)
+            QVERIFY2(back[0].rows[0][c].typeId() == t.rows[0][c].typeId() && back[0].rows[0][c] == t.rows[0][c],
+                     qPrintable(describe(back[0].rows[0][c])));
     }
 
     void unknownSheet()
