@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -53,11 +54,16 @@ bool writeAll(int fd, const QByteArray &data)
     return true;
 }
 
-[[noreturn]] void runChild(int fd, const std::function<QList<SheetTable>()> &read)
+[[noreturn]] void runChild(int fd, quint64 mapped, const std::function<QList<SheetTable>()> &read)
 {
-    if (const quint64 mapped = mappedBytes()) {
+    if (mapped) {
         const rlimit limit { mapped + ExtraAddressSpace, mapped + ExtraAddressSpace };
         setrlimit(RLIMIT_AS, &limit);
+    }
+    // liborcus prints its complaints about a damaged file; the message goes back instead.
+    if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) {
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
     }
     QByteArray out;
     {
@@ -83,6 +89,9 @@ bool writeAll(int fd, const QByteArray &data)
 QList<SheetTable> readIsolated(
     const QString &path, const QString &failure, const std::function<QList<SheetTable>()> &read)
 {
+    // Measured here: the child of a program with other threads should do little
+    // besides the reading itself.
+    const quint64 mapped = mappedBytes();
     int fds[2];
     if (pipe(fds) != 0)
         return read();
@@ -94,7 +103,7 @@ QList<SheetTable> readIsolated(
     }
     if (pid == 0) {
         close(fds[0]);
-        runChild(fds[1], read);
+        runChild(fds[1], mapped, read);
     }
     close(fds[1]);
 
