@@ -172,8 +172,8 @@ private slots:
         }
     }
 
-    // Runs before the big files below make the process, and so every fork, heavier.
     // Damaged copies of every binary fixture either open or fail with LtError, never worse.
+    // Placed early: the big files of later cases leave the process larger and each fork slower.
     void fuzz_data()
     {
         QTest::addColumn<QString>("file");
