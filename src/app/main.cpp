@@ -9,6 +9,7 @@
 #include "appsettings.h"
 #include "common.h"
 #include "demoshop.h"
+#include "importtemplates.h"
 #include "lterror.h"
 #include "qtuserdialogs.h"
 #include "reporttemplates.h"
@@ -173,6 +174,7 @@ int main(int argc, char *argv[])
     try {
         Startup::prepareHome(s, Startup::resolveHome(args.value(QStringLiteral("home")), QCoreApplication::applicationDirPath()));
         ReportTemplates::installMissing(s);
+        ImportTemplates::installMissing(s);
         Startup::readKind(s);
     } catch (const LtError &e) {
         ShowError(e.message());
