@@ -177,6 +177,8 @@ void TstImportWindows::problemsListedBeforeWriting()
     TfrmImportProblems problems(seen, m_set->settings().appPath);
     QCOMPARE(problems.gridProblems->model()->rowCount(), int(seen.problems.size()));
     QVERIFY(problems.lblSummary->text().contains(QStringLiteral("共检查3行数据")));
+    problems.show();
+    screenshot(&problems, "import-problems");
     QVERIFY(problems.exportTo(dir.filePath("problems.xlsx")));
     QVERIFY(QFile::exists(dir.filePath("problems.xlsx")));
 

@@ -238,7 +238,7 @@ void TfrmExcelImport::cbbSheetChange()
     }
     DBGrid->resizeColumnsToContents();
     for (int c = 0; c < m_model->columnCount(); ++c)
-        DBGrid->setColumnWidth(c, qMin(DBGrid->columnWidth(c), 240));
+        DBGrid->setColumnWidth(c, qMin(DBGrid->columnWidth(c) + 12, 240));
     fillColumnCombos();
 }
 
