@@ -6,7 +6,7 @@ namespace SheetImport {
 
 const TargetInfo &info(Target t)
 {
-    static const TargetInfo infos[3];
+    static const TargetInfo infos[3]{};
     return infos[int(t)];
 }
 
