@@ -1,11 +1,13 @@
 #include "reportlayout.h"
 
+#include "barcodepainter.h"
 #include "money.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QSet>
 #include <cmath>
 
 namespace ReportText {
@@ -230,6 +232,58 @@ double fittingSize(const ReportFont &f, const QStringList &lines, double width)
     return qMax(f.size / 2, f.size * width / widest * 0.98);
 }
 
+Fitted fit(const ReportFont &f, const QString &text, double width, double height, double minSize, int maxLines)
+{
+    minSize = qMin(minSize, f.size);
+    ReportFont at = f;
+    auto widest = [&](const QStringList &lines) {
+        double w = 0;
+        for (const QString &line : lines)
+            w = qMax(w, widthMm(at, line));
+        return w;
+    };
+    // One line: the size is worked out, since widths scale with it.
+    const QStringList one = text.split(QLatin1Char('\n'));
+    if (one.size() == 1) {
+        const double w = widthMm(f, text);
+        if (w <= width)
+            return {one, f.size};
+        const double size = std::floor(f.size * width / w * 0.98 * 4) / 4;
+        at.size = size;
+        if (size >= minSize && widthMm(at, text) <= width)
+            return {one, size};
+    }
+    // Several lines: each size tried from the largest the height allows, in quarter points.
+    constexpr double Step = 0.25;
+    for (int n = 2; n <= maxLines; ++n) {
+        for (double size = f.size; size >= minSize - 1e-9; size -= Step) {
+            at.size = size;
+            if (n * lineSpacingMm(at) > height + 0.05)
+                continue;
+            const QStringList lines = wrap(at, text, width);
+            if (lines.size() <= n && widest(lines) <= width + 1e-6)
+                return {lines, size};
+        }
+    }
+    // Too long even then: as many lines as the cell holds at the smallest size, the
+    // rest of the text elided into the last.
+    at.size = minSize;
+    const int n = qBound(1, int((height + 0.05) / lineSpacingMm(at)), maxLines);
+    QStringList lines = wrap(at, text, width);
+    if (lines.size() > n) {
+        qsizetype pos = 0;
+        for (int i = 0; i < n - 1; ++i) {
+            const qsizetype found = text.indexOf(lines[i], pos);
+            pos = found < 0 ? pos : found + lines[i].size();
+        }
+        const QString rest = QString(text.mid(pos)).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
+        lines = lines.mid(0, n - 1);
+        const QFontMetricsF metrics(font(at), &measureDevice());
+        lines << metrics.elidedText(rest, Qt::ElideRight, width / 25.4 * MeasureDpi);
+    }
+    return {lines, minSize};
+}
+
 } // namespace ReportText
 
 QString PreparedReport::plainText() const
@@ -245,6 +299,26 @@ QString PreparedReport::plainText() const
         out << QStringLiteral("\f");
     }
     return out.join(QLatin1Char('\n'));
+}
+
+QStringList PreparedReport::tooLongBarcodes() const
+{
+    QStringList out;
+    QSet<QString> seen; // data and box width: a thousand copies of a label are one check
+    for (const PreparedPage &page : pages) {
+        for (const PreparedItem &item : page.items) {
+            if (item.object->kind != ReportObject::Kind::Barcode)
+                continue;
+            const QString key = item.object->symbology + QLatin1Char('\t') + QString::number(item.rect.width())
+                + QLatin1Char('\t') + item.data;
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            if (!out.contains(item.data) && !Barcode::fits(item.data, item.object->symbology, item.rect.width()))
+                out << item.data;
+        }
+    }
+    return out;
 }
 
 ReportEngine::ReportEngine(const ReportTemplate &reportTemplate)
@@ -457,6 +531,14 @@ private:
             case ReportObject::Kind::Text: {
                 const QString text = evaluateText(*o, true);
                 const double inner = o->rect.width() - 2 * o->padding;
+                if (o->shrinkToFit) {
+                    const ReportText::Fitted fitted =
+                        ReportText::fit(o->font, text, inner, o->rect.height(), o->minSize, o->maxLines);
+                    item.lines = fitted.lines;
+                    if (fitted.size < o->font.size)
+                        item.fontSize = fitted.size;
+                    break;
+                }
                 item.lines = o->wrap ? ReportText::wrap(o->font, text, inner) : text.split(QLatin1Char('\n'));
                 // A figure cut off or running into the next cell would be misread:
                 // a line wider than its cell is set smaller instead.

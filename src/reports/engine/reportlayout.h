@@ -31,6 +31,9 @@ struct PreparedReport
     QList<PreparedPage> pages;
     // Every text printed, page by page, for searching and tests.
     QString plainText() const;
+    // The barcode data whose symbols are too long for their boxes to print with bars
+    // a scanner reads (Barcode::fits), each once, in page order.
+    QStringList tooLongBarcodes() const;
 };
 
 // Lays a template out over its datasets and variables: bands in order, page
@@ -88,4 +91,17 @@ QStringList wrap(const ReportFont &f, const QString &text, double width);
 // The point size at which every line fits `width`: the font's own size when it
 // fits, never below half of it.
 double fittingSize(const ReportFont &f, const QStringList &lines, double width);
+
+// Text set into a cell by fit: its lines and the point size they print at.
+struct Fitted
+{
+    QStringList lines;
+    double size = 0;
+};
+// Sets `text` readably into a cell `width` × `height` mm (a goods name on a small
+// label): on one line at the font's size or smaller, down to `minSize`; failing that
+// on up to `maxLines` lines, as many as the height holds, at the largest size from
+// the font's down to `minSize` that fits them; failing that at `minSize` with the
+// last line cut short by "…". Never wider than `width`, unless one character is.
+Fitted fit(const ReportFont &f, const QString &text, double width, double height, double minSize, int maxLines);
 } // namespace ReportText
