@@ -75,6 +75,13 @@ PreparedReport layOut(int layout, const QList<LabelRow> &rows)
     return engine.prepare();
 }
 
+// Kept for a look when LTSALE_SCREENSHOTS names a folder.
+void keep(const QImage &image, const QString &name)
+{
+    if (qEnvironmentVariableIsSet("LTSALE_SCREENSHOTS"))
+        image.save(qEnvironmentVariable("LTSALE_SCREENSHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 // What a scanner reads off a page image: "EAN-13:…", "CODE-128:…", sorted; zbarimg
 // names the same data once however often it is printed on the page.
 QStringList decode(const QImage &image, const QString &name)
@@ -83,8 +90,7 @@ QStringList decode(const QImage &image, const QString &name)
     const QString png = dir.filePath(QStringLiteral("label.png"));
     if (!image.save(png))
         return {QStringLiteral("(not saved)")};
-    if (qEnvironmentVariableIsSet("LTSALE_SCREENSHOTS"))
-        image.save(qEnvironmentVariable("LTSALE_SCREENSHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
+    keep(image, name);
     QProcess zbar;
     zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png});
     if (!zbar.waitForFinished(60000))
@@ -113,6 +119,8 @@ private slots:
     void copiesExpandInListOrder();
     void everyLayoutRendersItsTemplate_data();
     void everyLayoutRendersItsTemplate();
+    void pdfLabelsScanAtThePrinter_data();
+    void pdfLabelsScanAtThePrinter();
     void barcodeFitsItsBox_data();
     void barcodeFitsItsBox();
     void layoutsNameTheirTooLongCodes_data();
@@ -138,7 +146,7 @@ private:
 bool TstLabels::noDatabase() const
 {
     const QByteArray f(QTest::currentTestFunction());
-    return f.startsWith("copies") || f.startsWith("everyLayout") || f.startsWith("barcode") || f.startsWith("layouts")
+    return f.startsWith("copies") || f.startsWith("everyLayout") || f.startsWith("pdf") || f.startsWith("barcode") || f.startsWith("layouts")
         || f.startsWith("longName");
 }
 
@@ -282,6 +290,41 @@ void TstLabels::everyLayoutRendersItsTemplate()
     }
 }
 
+void TstLabels::pdfLabelsScanAtThePrinter_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("sn");
+    QTest::newRow("条码+名称 EAN-13") << 1 << Ean;
+    QTest::newRow("条码+名称 Code 128") << 1 << StyleCode;
+    QTest::newRow("标准标签 Code 128") << 5 << StyleCode;
+}
+
+// A PDF is drawn finer than any label printer, but its bars still fall on the dots
+// of a 203 dpi one: the printer's own rendering of it scans.
+void TstLabels::pdfLabelsScanAtThePrinter()
+{
+    QFETCH(int, layout);
+    QFETCH(QString, sn);
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("zbarimg (zbar-tools) or pdftoppm (poppler-utils) is not installed");
+    const PreparedReport r = layOut(layout, {label(QStringLiteral("C009"), LongName, sn, 1)});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+    QString error;
+    QVERIFY2(ReportPainter::writePdf(r, pdf, &error), qPrintable(error));
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("203"), QStringLiteral("-f"),
+                                              QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                              QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                                              dir.filePath(QStringLiteral("page"))});
+    QVERIFY(raster.waitForFinished(60000));
+    const QImage page(dir.filePath(QStringLiteral("page.png")));
+    QVERIFY(!page.isNull());
+    const QString expected = (sn == Ean ? QStringLiteral("EAN-13:") : QStringLiteral("CODE-128:")) + sn;
+    QCOMPARE(decode(page, QStringLiteral("pdf-%1-%2").arg(layout).arg(sn)), QStringList{expected});
+}
+
 void TstLabels::barcodeFitsItsBox_data()
 {
     QTest::addColumn<QString>("data");
@@ -399,6 +442,7 @@ void TstLabels::longNameStaysOnTheLabel()
     // Nothing drawn where it would fall off the label or onto the next one.
     constexpr int Dpi = 203;
     const QImage image = ReportPainter::pageImage(r.pages[0], Dpi).convertToFormat(QImage::Format_Grayscale8);
+    keep(image, QStringLiteral("name-") + QString::fromUtf8(QTest::currentDataTag()));
     for (int s = 0; s + 1 < blank.size(); s += 2) {
         const int from = int(std::ceil(blank[s] / 25.4 * Dpi));
         const int to = qMin(image.width(), int(blank[s + 1] / 25.4 * Dpi));
