@@ -147,14 +147,13 @@ QString paint(QPainter &painter, const QRectF &rect, double dpi, const QString &
         module = rect.width() / bodyModules;
         onDots = false;
     }
-    // Centred in the box, but never so that a quiet zone it has room for is cut.
+    // Centred in the box, but never so that a quiet zone it has room for is cut
+    // (EAN-13's are 11 and 7 modules).
     double barsLeft = rect.center().x() - bodyModules * module / 2;
-    if (barsLeft + (bodyModules + quietRight) * module > rect.right())
-        barsLeft = rect.right() - (bodyModules + quietRight) * module;
-    if (barsLeft - quietLeft * module < rect.left())
-        barsLeft = rect.left() + quietLeft * module;
-    if (bodyModules * module > rect.width() - 1e-6)
-        barsLeft = rect.left();
+    if (e.total * module <= rect.width() + 1e-6) {
+        barsLeft = qMin(barsLeft, rect.right() - (bodyModules + quietRight) * module);
+        barsLeft = qMax(barsLeft, rect.left() + quietLeft * module);
+    }
     if (onDots)
         barsLeft = std::round(barsLeft / dot) * dot;
     auto xOf = [&](double units, double left) { return barsLeft + (units - left) / e.unit * module; };
