@@ -335,6 +335,54 @@ private slots:
         QVERIFY(inked(33, 35.9));
     }
 
+    // A goods name on a 40 mm label: smaller, then two lines, then cut short at the end.
+    void shrinkWrapElide_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("fits as it is") << "纯棉圆领短袖T恤" << 5.0 << 2 << 1 << false << true;
+        QTest::newRow("a little smaller") << "纯棉圆领短袖T恤（白色）修身款" << 5.0 << 2 << 1 << true << true;
+        QTest::newRow("two lines") << "男士加厚保暖立领羽绒服外套（可拆卸帽）" << 5.0 << 2 << 2 << true << true;
+        QTest::newRow("one line allowed") << "男士加厚保暖立领羽绒服外套（可拆卸帽）" << 5.0 << 1 << 1 << true << false;
+        QTest::newRow("cell too low for two") << "男士加厚保暖立领羽绒服外套（可拆卸帽）" << 3.0 << 2 << 1 << true << false;
+        QTest::newRow("too long for two")
+            << "男士加厚保暖立领羽绒服外套中长款韩版修身潮流青年学生冬季新款（可拆卸帽）" << 5.0 << 2 << 2 << true << false;
+    }
+    void shrinkWrapElide()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, height);
+        QFETCH(int, maxLines);
+        QFETCH(int, lines);
+        QFETCH(bool, smaller);
+        QFETCH(bool, whole);
+        ReportFont f;
+        f.bold = true;
+        constexpr double Width = 37, MinSize = 6;
+        const ReportText::Fitted fitted = ReportText::fit(f, text, Width, height, MinSize, maxLines);
+        QCOMPARE(fitted.lines.size(), lines);
+        QCOMPARE(fitted.size < f.size, smaller);
+        QVERIFY(fitted.size >= MinSize);
+        ReportFont used = f;
+        used.size = fitted.size;
+        for (const QString &line : fitted.lines)
+            QVERIFY2(ReportText::widthMm(used, line) <= Width, qPrintable(line));
+        QVERIFY(lines == 1 || lines * ReportText::lineSpacingMm(used) <= height + 0.05);
+        const QString joined = fitted.lines.join(QString());
+        if (whole) {
+            QCOMPARE(joined, text);
+        } else {
+            QVERIFY2(joined.endsWith(QStringLiteral("…")), qPrintable(joined));
+            QVERIFY(text.startsWith(joined.chopped(1)));
+            // Only what has no room is left out: the lines are full at the smallest size.
+            QCOMPARE(fitted.size, MinSize);
+        }
+    }
+
     void labelsSideBySide()
     {
         const QString xml = QStringLiteral(

@@ -1,5 +1,6 @@
 #include "tfrmprintbarcode.h"
 
+#include "labelcheck.h"
 #include "lterror.h"
 #include "reportdataset.h"
 #include "tdm.h"
@@ -16,6 +17,17 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
+
+QString LabelMessages::tooLongCodes(const QStringList &codes)
+{
+    constexpr int Shown = 10;
+    QStringList lines = codes.mid(0, Shown);
+    if (codes.size() > Shown)
+        lines << QStringLiteral("……（共%1个）").arg(codes.size());
+    return QStringLiteral("以下条码太长，在此标签上无法被扫描枪识读：\n%1\n\n"
+                          "请换用较宽的标签或较短的条码。仍要打印吗？")
+        .arg(lines.join(QLatin1Char('\n')));
+}
 
 const QList<LabelLayout> &labelLayouts()
 {
@@ -255,6 +267,23 @@ void TfrmPrintBarCode::BitBtn1Click()
         ShowWarning(LabelMessages::NoLabels);
         return;
     }
+    // Asked before the print service opens, while no roll of labels is used up yet.
+    // Each row is checked once, whatever its copies.
+    QList<Labels::LabelRow> once;
+    for (Labels::LabelRow r : rows) {
+        if (r.spPrintQty > 0) {
+            r.spPrintQty = 1;
+            once << r;
+        }
+    }
+    QStringList tooLong;
+    try {
+        tooLong = LabelCheck::tooLong(m_dm.settings(), layoutKind(), printDataset(once));
+    } catch (const LtError &) {
+        // A template that cannot be read is the print service's to report.
+    }
+    if (!tooLong.isEmpty() && !AskYesNo(LabelMessages::tooLongCodes(tooLong)))
+        return;
     m_printer(layoutKind(), printDataset(labels));
 }
 

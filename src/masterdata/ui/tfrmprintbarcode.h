@@ -67,6 +67,8 @@ inline const QString NoRows =
     QStringLiteral("没有数据可打印，请点击上面的【添加商品】按钮加入需要打印的商品。");
 inline const QString NoLayout = QStringLiteral("请选择条码打印方案。");
 inline const QString NoLabels = QStringLiteral("所有商品的打印份数都是0，没有标签可打印。");
+// Asked before printing when the layout has no room for bars a scanner reads.
+QString tooLongCodes(const QStringList &codes);
 } // namespace LabelMessages
 
 // The six layouts in the order cbbWay lists them, with their report kinds.

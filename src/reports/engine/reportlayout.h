@@ -2,6 +2,7 @@
 
 #include "reportdataset.h"
 #include "reporttemplate.h"
+#include "reporttext.h"
 
 #include <QFont>
 #include <QHash>
@@ -31,6 +32,9 @@ struct PreparedReport
     QList<PreparedPage> pages;
     // Every text printed, page by page, for searching and tests.
     QString plainText() const;
+    // The barcode data whose symbols are too long for their boxes to print with bars
+    // a scanner reads (Barcode::fits), each once, in page order.
+    QStringList tooLongBarcodes() const;
 };
 
 // Lays a template out over its datasets and variables: bands in order, page
@@ -74,18 +78,3 @@ private:
     NumberMasks m_masks;
     bool m_allMasterRecords = false;
 };
-
-namespace ReportText {
-// The font an object prints with; hinting is off so that text measures the
-// same on screen, paper and PDF.
-QFont font(const ReportFont &f);
-double lineSpacingMm(const ReportFont &f);
-double widthMm(const ReportFont &f, const QString &text);
-// Breaks the text into lines no wider than `width`: between words and between
-// Chinese characters, never before a closing mark, and not inside a bracketed
-// part such as "（水洗做旧款）" unless that part alone is wider than a line.
-QStringList wrap(const ReportFont &f, const QString &text, double width);
-// The point size at which every line fits `width`: the font's own size when it
-// fits, never below half of it.
-double fittingSize(const ReportFont &f, const QStringList &lines, double width);
-} // namespace ReportText

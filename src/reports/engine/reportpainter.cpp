@@ -134,7 +134,7 @@ void paintPage(QPainter &p, const PreparedPage &page, double dpiX, double dpiY)
         }
         case ReportObject::Kind::Barcode: {
             const QRectF box = m.rect(item.rect);
-            const QString error = Barcode::paint(p, box, item.data, o.symbology, o.showText,
+            const QString error = Barcode::paint(p, box, dpiX, item.data, o.symbology, o.showText,
                                                  deviceFont(o.font, p, dpiY));
             if (!error.isEmpty()) {
                 p.save();

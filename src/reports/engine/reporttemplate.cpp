@@ -192,6 +192,13 @@ ReportObjectPtr readObject(QXmlStreamReader &xml, const ReportFont &font, const 
         o->format = a.text("format");
         o->align = readAlign(xml, a);
         o->wrap = a.flag("wrap", false);
+        o->shrinkToFit = a.flag("shrink-to-fit", false);
+        o->minSize = a.number("min-size", qMin(o->minSize, o->font.size));
+        if (o->minSize <= 0)
+            fail(xml, QStringLiteral("min-size 应大于 0"));
+        o->maxLines = int(a.number("max-lines", o->maxLines));
+        if (o->maxLines < 1)
+            fail(xml, QStringLiteral("max-lines 至少为 1"));
         o->borders = readBorders(xml, a.text("border"));
         // About a millimetre keeps figures clear of the rules of a table cell.
         o->padding = a.number("padding", o->borders ? 1 : 0);

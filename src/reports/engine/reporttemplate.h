@@ -34,6 +34,11 @@ struct ReportObject
     ReportFont font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;
+    // Text: a line too wide for the cell is set smaller down to minSize, then broken
+    // into up to maxLines lines, then cut short with "…" (ReportText::fit).
+    bool shrinkToFit = false;
+    double minSize = 6; // points
+    int maxLines = 2;
     int borders = NoBorder;
     double lineWidth = 0.2;
     double padding = 1; // left and right inside the frame
