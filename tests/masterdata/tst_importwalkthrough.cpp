@@ -3,6 +3,7 @@
 #include "listexport.h"
 #include "pdfpresenter.h"
 #include "recordingdialogs.h"
+#include "reporttemplates.h"
 #include "resources.h"
 #include "sheetbook.h"
 #include "testdb.h"
@@ -55,8 +56,8 @@ void TstImportWalkthrough::init()
     LT_REQUIRE_BACKEND(m_set->ok());
     m_set->settings().saveAndSh = 0;
     m_set->settings().savedPopPrint = 0;
+    ReportTemplates::installMissing(m_set->settings());
     dm().exec(QStringLiteral("INSERT INTO ZlSpClass (ParentID, ClassName) VALUES (0, '女装')"));
-    dm().exec(QStringLiteral("INSERT INTO ZlCKInfo (CKName) VALUES ('总仓')"));
     // The shop has two of its colours and its sizes already; 卡其 comes new with the sheet.
     dm().exec(QStringLiteral("INSERT INTO ZlSpColor (ColorCode, SpColor, SortNo) VALUES ('01', '黑色', 1), ('02', '白色', 2)"));
     dm().exec(QStringLiteral("INSERT INTO ZlSize (SizeCode, SizeName, SortNo) VALUES ('S', 'S', 1), ('M', 'M', 2), ('L', 'L', 3)"));
@@ -173,7 +174,7 @@ void TstImportWalkthrough::templateToLabels()
         });
         m_dialogs->answers << true; // add 卡其 to the colours
         w.btnYesClick();
-        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems.size() == 1, qPrintable(m_dialogs->texts().join('\n')));
         QCOMPARE(problems[0].sheetRow, 9); // heading row 1, the eighth data row
         QCOMPARE(problems[0].field, QStringLiteral("预设售价"));
         QCOMPARE(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM ZlSpInfo")).toInt(), 0);
@@ -196,7 +197,7 @@ void TstImportWalkthrough::templateToLabels()
     QCOMPARE(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM ZlSpInfo_2 WHERE SpSn = ''")).toInt(), 0);
 
     // A purchase receipt of three variants, 2 + 1 + 3 pieces.
-    const int ck = dm().scalar(QStringLiteral("SELECT ID FROM ZlCKInfo")).toInt();
+    const int ck = dm().scalar(QStringLiteral("SELECT MIN(ID) FROM ZlCKInfo")).toInt();
     auto variant = [&](const QString &code, const QString &size) {
         return dm().scalar(QStringLiteral("SELECT SpColor FROM ZlSpInfo_2 WHERE SpCode = ? AND SpSize = ? ORDER BY SH"),
                            {code, size}).toString();
@@ -221,8 +222,12 @@ void TstImportWalkthrough::templateToLabels()
     std::unique_ptr<TfrmBaseBillInput> receipt(BillEditors::create(dm(), BillKind::CKJH, nullptr));
     QVERIFY(receipt->EditRecord(billCode));
     receipt->show();
-    QCOMPARE(printAndScan(*receipt, QStringLiteral("按条码+名称+单价方式打印"), m_dir.filePath(QStringLiteral("roll.pdf"))), expected);
-    QCOMPARE(printAndScan(*receipt, QStringLiteral("标准标签打印"), m_dir.filePath(QStringLiteral("a4.pdf"))), expected);
+    const QStringList roll = printAndScan(*receipt, QStringLiteral("按条码+名称+单价方式打印"), m_dir.filePath(QStringLiteral("roll.pdf")));
+    QVERIFY2(roll == expected, qPrintable(roll.join(' ') + QStringLiteral(" / ") + expected.join(' ')));
+    // An A4 page names each code once, however many labels carry it.
+    QStringList a4 = printAndScan(*receipt, QStringLiteral("标准标签打印"), m_dir.filePath(QStringLiteral("a4.pdf")));
+    expected.removeDuplicates();
+    QVERIFY2(a4 == expected, qPrintable(a4.join(' ') + QStringLiteral(" / ") + expected.join(' ')));
 }
 
 QTEST_MAIN(TstImportWalkthrough)

@@ -1,5 +1,6 @@
 #include "appsettings.h"
 #include "importtemplates.h"
+#include "listexport.h"
 #include "lterror.h"
 #include "resources.h"
 #include "sheetbook.h"
@@ -268,6 +269,36 @@ private slots:
         for (int c = 0; c < t.columns.size(); ++c)
             QVERIFY2(back[0].rows[0][c].typeId() == t.rows[0][c].typeId() && back[0].rows[0][c] == t.rows[0][c],
                      qPrintable(describe(back[0].rows[0][c])));
+    }
+
+    // A list exported by this program (libxlsxwriter writes every text as an inline
+    // string) reads back whole, so an exported list can be edited and imported again.
+    void ownExportReadsBack()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("导出.xlsx"));
+        const GridColumns columns{GridColumn(QStringLiteral("SpCode"), QStringLiteral("商品编码")),
+                                  GridColumn(QStringLiteral("SpName"), QStringLiteral("商品名称")),
+                                  GridColumn(QStringLiteral("SpPrice"), QStringLiteral("预设进价"), ColumnKind::Price)};
+        const QList<QVariantList> rows{{QStringLiteral("A&B<1>"), QStringLiteral("男士夹克"), 120.5},
+                                       {QStringLiteral("B002"), QString(), 99}};
+        qsizetype next = 0;
+        QVERIFY(XlsxExport::write(file, QStringLiteral("商品资料"), columns, DisplayMasks(),
+                                  [&](QVariantList &row) {
+                                      if (next >= rows.size())
+                                          return false;
+                                      row = rows[next++];
+                                      return true;
+                                  },
+                                  {}));
+        const SheetBook book = SheetBook::open(file);
+        const SheetTable &t = book.sheet(QStringLiteral("商品资料"));
+        QCOMPARE(t.columns, (QStringList{QStringLiteral("商品编码"), QStringLiteral("商品名称"), QStringLiteral("预设进价")}));
+        QCOMPARE(t.rows.size(), 2);
+        QCOMPARE(t.rows[0][0], QVariant(QStringLiteral("A&B<1>")));
+        QCOMPARE(t.rows[0][1], QVariant(QStringLiteral("男士夹克")));
+        QCOMPARE(t.rows[0][2].toDouble(), 120.5);
+        QVERIFY(!t.rows[1][1].isValid());
     }
 
     void unknownSheet()
