@@ -2,6 +2,7 @@
 
 #include "inifile.h"
 #include "lterror.h"
+#include "menuright.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -66,6 +67,11 @@ void save(const QString &sysSetPath, const Server &server)
     ini.writeString(kServer, QStringLiteral("PWD"), server.password.trimmed());
     if (!ini.save(&error))
         throw LtError(error);
+}
+
+QString refusal(const Tdm &dm, const QString &userCode)
+{
+    return menuRefusal(dm, userCode, MenuName, QStringLiteral("服务器连接设置"));
 }
 
 Answer classify(const QString &errorText)

@@ -2,11 +2,14 @@
 
 #include <QString>
 
+class Tdm;
+
 // The network edition's server, section [Servercfg] of SysSet.ini, and a trial
 // connection with the values of the server dialog.
 namespace NetConfig {
 
 inline const QString LocalServer = QStringLiteral("127.0.0.1");
+inline const QString MenuName = QStringLiteral("mmNetConn");
 
 struct Server
 {
@@ -33,6 +36,11 @@ Problem check(const Server &server);
 // the rest of the file; a file holding a password is readable by its owner only.
 // Throws LtError with the file's error.
 void save(const QString &sysSetPath, const Server &server);
+
+// Opened from the menu, the dialog writes only for an operator who may use the
+// menu item; empty when he may. (Before login, after a failed connection at
+// start, nobody is logged in yet and the file's owner decides.)
+QString refusal(const Tdm &dm, const QString &userCode);
 
 // What the server answered to a trial connection.
 enum class Answer {

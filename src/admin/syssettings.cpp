@@ -2,6 +2,7 @@
 
 #include "inifile.h"
 #include "lterror.h"
+#include "menuright.h"
 #include "tdm.h"
 
 #include <QSqlRecord>
@@ -86,13 +87,7 @@ Editor::Editor(Tdm &dm, const QString &userCode, const QString &sysSetPath)
 
 QString Editor::refusal() const
 {
-    try {
-        if (m_dm.menuRights(m_userCode).value(MenuName.toLower(), true))
-            return {};
-    } catch (const LtError &e) {
-        return QStringLiteral("读取操作员权限失败，受权限控制的功能暂不能使用。错误信息：") + e.message();
-    }
-    return QStringLiteral("您没有使用“系统全局参数设置”的权限。");
+    return menuRefusal(m_dm, m_userCode, MenuName, QStringLiteral("系统全局参数设置"));
 }
 
 void Editor::requireRight() const

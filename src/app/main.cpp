@@ -263,8 +263,8 @@ int main(int argc, char *argv[])
     });
     // The embedded edition keeps the main window's own answer: it needs no server.
     if (s.dbType != 326)
-        mainWindow->setMenuHandler(QStringLiteral("mmNetConn"), [&s, window = mainWindow.get()] {
-            TfrmNetConfig server(s.sysSetPath(), window);
+        mainWindow->setMenuHandler(QStringLiteral("mmNetConn"), [&data, window = mainWindow.get()] {
+            TfrmNetConfig server(data, window);
             server.exec();
         });
     mainWindow->setMenuHandler(QStringLiteral("mmPrintBarCode"), [&data, window = mainWindow.get()] {

@@ -35,6 +35,7 @@ private slots:
     void localAndOtherServer();
     void saveWritesSectionAndKeepsTheRest();
     void saveRefusesAndFocuses();
+    void deniedOperatorSavesNothing();
     void pictures();
 
     void testButtonClosedPort();
@@ -252,6 +253,25 @@ void TstNetConfig::saveRefusesAndFocuses()
     // The trial connection checks the same fields first.
     w.btnTestClick();
     QCOMPARE(dialogs.lastText(), QStringLiteral("数据库用户名不能为空。默认为：sa"));
+}
+
+void TstNetConfig::deniedOperatorSavesNothing()
+{
+    TestAccountSet set(DbKind::Sqlite);
+    QVERIFY(set.ok());
+    CurrentUser() = {QStringLiteral("admin"), QStringLiteral("超级管理员")};
+    set.dm().exec("UPDATE ZlUserModule SET CanPop = 0 WHERE UserCode = ? AND ModuleEnName = ?", {"admin", "mmNetConn"});
+    RecordingDialogs dialogs;
+    {
+        TfrmNetConfig w(set.dm());
+        w.edtIP->setText("kasse-server");
+        w.btnSaveClick();
+        QVERIFY(!w.saved());
+    }
+    CurrentUser() = {};
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("您没有使用“服务器连接设置”的权限。")});
+    QCOMPARE(dialogs.messages[0].caption, Captions::Warning);
+    QVERIFY(!QFile::exists(set.settings().sysSetPath()));
 }
 
 void TstNetConfig::pictures()

@@ -1,7 +1,9 @@
 #include "tfrmnetconfig.h"
 
 #include "accountsets.h"
+#include "appsettings.h"
 #include "lterror.h"
+#include "tdm.h"
 #include "userdialogs.h"
 
 #include <QApplication>
@@ -111,6 +113,12 @@ TfrmNetConfig::TfrmNetConfig(const QString &sysSetPath, QWidget *parent)
     setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
 }
 
+TfrmNetConfig::TfrmNetConfig(Tdm &dm, QWidget *parent)
+    : TfrmNetConfig(dm.settings().sysSetPath(), parent)
+{
+    m_dm = &dm;
+}
+
 NetConfig::Server TfrmNetConfig::values() const
 {
     return { btnLocal->isChecked(), edtIP->text(), edtPort->text(), edtName->text(), edtPwd->text() };
@@ -140,6 +148,13 @@ bool TfrmNetConfig::checkValues()
 
 void TfrmNetConfig::btnSaveClick()
 {
+    if (m_dm) {
+        const QString refusal = NetConfig::refusal(*m_dm, CurrentUser().code);
+        if (!refusal.isEmpty()) {
+            ShowWarning(refusal);
+            return;
+        }
+    }
     if (!checkValues())
         return;
     try {
