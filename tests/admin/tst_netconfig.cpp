@@ -1,6 +1,7 @@
 #include "accountsets.h"
 #include "appsettings.h"
 #include "inifile.h"
+#include "lterror.h"
 #include "netconfig.h"
 #include "recordingdialogs.h"
 #include "sql.h"
@@ -308,7 +309,11 @@ void TstNetConfig::testButtonAgainstServer()
     AppSettings s;
     applyTestServer(s);
     // The catalogue the button tries, as the network edition makes it.
-    AccountSets::createServerCatalogue(s);
+    try {
+        AccountSets::createServerCatalogue(s);
+    } catch (const LtError &) {
+        // Another test on the same server made it in the meantime; the button's answer tells.
+    }
 
     // The test server trusts every login: one role is made to give its password.
     const QString admin = QStringLiteral("netconfig-admin");
