@@ -6,6 +6,7 @@
 #include "stockpages.h"
 #include "financepages.h"
 #include "tfrmshowstockwarning.h"
+#include "tfrmsysset.h"
 #include "appsettings.h"
 #include "common.h"
 #include "demoshop.h"
@@ -20,6 +21,7 @@
 #include "tfrmgroup.h"
 #include "tfrmlogin.h"
 #include "tfrmmain.h"
+#include "tfrmnetconfig.h"
 #include "tfrmprintbarcode.h"
 #include "tfrmselectdb.h"
 #include "userdialogs.h"
@@ -44,6 +46,16 @@ void say(const QString &text)
 {
     std::fprintf(stdout, "%s\n", text.toUtf8().constData());
     std::fflush(stdout);
+}
+
+// After a failed connection to the server the operator may correct its settings;
+// they are used from the next start on.
+void offerServerConfig(const AppSettings &s)
+{
+    if (s.dbType == 326)
+        return;
+    TfrmNetConfig server(s.sysSetPath());
+    server.exec();
 }
 
 // Fills a new account set with the demo shop, printing how far it got.
@@ -198,8 +210,10 @@ int main(int argc, char *argv[])
             return 1;
         }
         TfrmSelectDB select(s);
-        if (!select.isReady())
+        if (!select.isReady()) {
+            offerServerConfig(s);
             return 1;
+        }
         select.exec();
         if (!select.CanLogin)
             return 0;
@@ -213,6 +227,8 @@ int main(int argc, char *argv[])
         Startup::openAccountSet(data, s);
     } catch (const LtError &e) {
         ShowError(e.message());
+        if (qobject_cast<QApplication *>(app.get()))
+            offerServerConfig(s);
         return 1;
     }
     say(QStringLiteral("已打开账套“%1”（%2），程序目录：%3")
@@ -243,6 +259,16 @@ int main(int argc, char *argv[])
         TfrmMain *window = mainWindow.get();
         mainWindow->setMenuHandler(QStringLiteral("mmPos"), [&data, window] { openPosRegister(data, window); });
     }
+    mainWindow->setMenuHandler(QStringLiteral("mmSysSet"), [&data, window = mainWindow.get()] {
+        TfrmSysSet settings(data, window);
+        settings.exec();
+    });
+    // The embedded edition keeps the main window's own answer: it needs no server.
+    if (s.dbType != 326)
+        mainWindow->setMenuHandler(QStringLiteral("mmNetConn"), [&data, window = mainWindow.get()] {
+            TfrmNetConfig server(data, window);
+            server.exec();
+        });
     mainWindow->setMenuHandler(QStringLiteral("mmPrintBarCode"), [&data, window = mainWindow.get()] {
         TfrmPrintBarCode labels(data, window);
         labels.exec();
