@@ -5,10 +5,13 @@
 #include "sqltool.h"
 #include "testdb.h"
 #include "tfrminitsys.h"
+#include "tfrmmain.h"
 #include "tfrmsql.h"
 #include "windowtests.h"
 
+#include <QAction>
 #include <QDir>
+#include <QTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +33,7 @@ private slots:
     void clearingWindow();
     void sqlWindow();
     void sqlWindowQuery();
+    void menuItemsAndRights();
 
 private:
     int count(const QString &table) { return m_set->dm().scalar("SELECT COUNT(*) FROM " + table).toInt(); }
@@ -259,6 +263,34 @@ void TstMaintenanceWindows::sqlWindowQuery()
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(dialogs.lastText().startsWith(QStringLiteral("查询失败：")));
     QCOMPARE(w.DBGrid->model()->rowCount(), 0);
+}
+
+void TstMaintenanceWindows::menuItemsAndRights()
+{
+    RecordingDialogs dialogs;
+    Tdm &dm = m_set->dm();
+    dm.exec("INSERT INTO ZlUserModule (UserCode, MainKey, UpKey, ModuleEnName, ModuleChName, IfForm, CanPop) "
+            "VALUES ('u1', 109, 100, 'mmSQL', 'SQL命令维护工具', 1, 0)");
+    CurrentUser() = {QStringLiteral("u1"), QStringLiteral("张三")};
+    {
+        TfrmMain w(dm);
+        for (auto &[name, handler] : MaintenanceActions::handlers(dm, &w))
+            w.setMenuHandler(name, handler);
+        for (const char *item : {"mmBackup", "mmRest", "mmReBuildData", "mmClean", "mmSQL"})
+            QVERIFY2(w.isAvailable(item), item);
+        QVERIFY(w.isAllowed("mmClean"));
+        QVERIFY(!w.isAllowed("mmSQL"));
+        QVERIFY(!w.menuItem("mmSQL")->isEnabled());
+    }
+    // Reached some other way, the tool still refuses, and no window opens.
+    QTimer::singleShot(0, [] {
+        if (QWidget *open = QApplication::activeModalWidget())
+            open->close();
+    });
+    MaintenanceActions::mmSQLClick(dm, nullptr);
+    QCOMPARE(dialogs.lastText(), QStringLiteral("您没有使用“SQL命令维护工具”的权限。"));
+    QCOMPARE(dialogs.messages.last().caption, QStringLiteral("系统警告"));
+    CurrentUser() = {};
 }
 
 QTEST_MAIN(TstMaintenanceWindows)
