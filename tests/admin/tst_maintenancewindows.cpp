@@ -2,6 +2,7 @@
 #include "maintenance.h"
 #include "maintenanceactions.h"
 #include "recordingdialogs.h"
+#include "servermaintenance.h"
 #include "sqltool.h"
 #include "testdb.h"
 #include "tfrminitsys.h"
@@ -34,6 +35,7 @@ private slots:
     void sqlWindow();
     void sqlWindowQuery();
     void menuItemsAndRights();
+    void serverItems();
 
 private:
     int count(const QString &table) { return m_set->dm().scalar("SELECT COUNT(*) FROM " + table).toInt(); }
@@ -291,6 +293,42 @@ void TstMaintenanceWindows::menuItemsAndRights()
     QCOMPARE(dialogs.lastText(), QStringLiteral("您没有使用“SQL命令维护工具”的权限。"));
     QCOMPARE(dialogs.messages.last().caption, QStringLiteral("系统警告"));
     CurrentUser() = {};
+}
+
+void TstMaintenanceWindows::serverItems()
+{
+    TestAccountSet server(DbKind::Postgres);
+    LT_REQUIRE_BACKEND(server.ok());
+    if (ServerMaintenance::findTool("pg_dump").isEmpty() || ServerMaintenance::findTool("pg_restore").isEmpty())
+        QSKIP("pg_dump or pg_restore is not installed (Debian: postgresql-client)");
+    RecordingDialogs dialogs;
+    Tdm &dm = server.dm();
+    const QString folder = Maintenance::backupFolder(server.settings());
+    dialogs.fileNames = {folder + "总店"};
+    MaintenanceActions::mmBackupClick(dm, nullptr);
+    QCOMPARE(dialogs.texts(), (QStringList{"翎拓软件网络版账套备份文件 (*.dump)", "已成功备份当前账套。"}));
+    QVERIFY(QFile::exists(folder + "总店.dump"));
+
+    dm.exec("INSERT INTO SXCH (BillCode) VALUES ('after')");
+    // The administrator is asked first; No leaves the set alone.
+    dialogs.clear();
+    dialogs.fileNames = {folder + "总店.dump"};
+    dialogs.answers = {false};
+    MaintenanceActions::mmRestClick(dm, nullptr);
+    QCOMPARE(dialogs.messages.size(), 2);
+    QVERIFY(dialogs.lastText().startsWith(QStringLiteral("恢复将用所选备份替换服务器上的账套“")));
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXCH").toInt(), 1);
+    dialogs.clear();
+    dialogs.fileNames = {folder + "总店.dump"};
+    dialogs.answers = {true};
+    MaintenanceActions::mmRestClick(dm, nullptr);
+    QCOMPARE(dialogs.lastText(), QStringLiteral("数据恢复成功，请重新启动本软件。"));
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXCH").toInt(), 0);
+
+    dialogs.clear();
+    dialogs.answers = {true};
+    MaintenanceActions::mmReBuildDataClick(dm, nullptr);
+    QCOMPARE(dialogs.texts(), (QStringList{Maintenance::Text::CompactAsk, "系统维护成功。"}));
 }
 
 QTEST_MAIN(TstMaintenanceWindows)
