@@ -12,6 +12,7 @@
 #include "demoshop.h"
 #include "importtemplates.h"
 #include "lterror.h"
+#include "maintenanceactions.h"
 #include "qtuserdialogs.h"
 #include "reporttemplates.h"
 #include "startup.h"
@@ -278,6 +279,8 @@ int main(int argc, char *argv[])
         TfrmMain *window = mainWindow.get();
         mainWindow->setMenuHandler(menuName, [&data, menuName, window] { openGroupDialog(data, menuName, window); });
     }
+    for (auto &[name, handler] : MaintenanceActions::handlers(data, mainWindow.get()))
+        mainWindow->setMenuHandler(name, handler);
     mainWindow->setStockWarningWindow([&data](QWidget *parent) {
         TfrmShowStockWarning warning(data, parent);
         warning.exec();

@@ -72,6 +72,7 @@ void read(const IniFile &ini, const IniFile &defaults, AppSettings &s)
     s.startWarning = flag("StartWarning", 0);
     s.ifLogin = flag("IfLogin", 0);
     s.autoBackup = flag("AutoBackup", 0);
+    s.backupKeep = flag("BackupKeep", 30);
     s.lastLoginUser = ini.readString(kSys, QStringLiteral("LastLoginUser"), QStringLiteral("admin"));
     s.firstRun = flag("FirstRun", 0);
     s.noShow0 = flag("NoShow0", 0);

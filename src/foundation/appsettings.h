@@ -24,6 +24,7 @@ struct AppSettings {
     int startWarning = 0;
     int ifLogin = 0;
     int autoBackup = 0;
+    int backupKeep = 30;    // backups at exit kept; 0 keeps every one
     QString lastLoginUser = QStringLiteral("admin");
     int firstRun = 0;
     int noShow0 = 0;

@@ -33,6 +33,14 @@ QByteArray pgText(const QVariant &raw, bool *isNull)
     }
 }
 
+QStringList namesOf(const QSqlRecord &record)
+{
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
 // Up to `count` rows of a query positioned before its next row.
 QList<QVariantList> readRows(QSqlQuery &q, int count, int columns)
 {
@@ -122,6 +130,7 @@ void RowCursor::open(const QSqlDatabase &db, const QString &sql, const QVariantL
         throw DbError(error, false);
     }
     m_columns = m_query.record().count();
+    m_names = namesOf(m_query.record());
     m_atEnd = false;
 }
 
@@ -207,6 +216,7 @@ QList<QVariantList> RowCursor::fetchServerSide(int count)
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (q.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(QLatin1String(CursorName)))) {
         m_columns = q.record().count();
+        m_names = namesOf(q.record());
         read = readRows(q, count, m_columns);
     }
     m_error = q.lastError();
@@ -234,5 +244,6 @@ void RowCursor::close()
     endTransaction();
     m_atEnd = true;
     m_columns = 0;
+    m_names.clear();
     m_error = QSqlError();
 }

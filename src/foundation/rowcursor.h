@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // Reads the rows of one SELECT a chunk at a time, so a list of a hundred thousand
@@ -32,6 +33,8 @@ public:
     QList<QVariantList> fetch(int count);
     bool atEnd() const { return m_atEnd; }
     int columnCount() const { return m_columns; }
+    // The result's column names; on PostgreSQL known once the first rows were fetched.
+    const QStringList &columnNames() const { return m_names; }
     const QSqlError &error() const { return m_error; }
     void close();
 
@@ -50,6 +53,7 @@ private:
     QString m_preparedSql; // the text m_query holds prepared (SQLite)
     QSqlError m_error;
     int m_columns = 0;
+    QStringList m_names;
     bool m_atEnd = true;
     bool m_inTransaction = false;
 };

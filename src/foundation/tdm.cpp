@@ -461,15 +461,6 @@ bool Tdm::CompressDB(const QString &fileName)
     return ok;
 }
 
-void Tdm::backupTo(const QString &targetFile) const
-{
-    if (m_target.kind != DbKind::Sqlite)
-        throw LtError(QStringLiteral("网络版账套请在服务器上备份。"));
-    if (QFileInfo::exists(targetFile))
-        throw LtError(QStringLiteral("备份文件已存在：%1").arg(targetFile));
-    Sql::exec(m_db, QStringLiteral("VACUUM INTO ?"), {targetFile});
-}
-
 namespace CaleField {
 
 Money YMoney(const QVariant &billMoney, const QVariant &notGetMoney)

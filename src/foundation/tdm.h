@@ -113,9 +113,6 @@ public:
     // is missing or in use elsewhere; the original is untouched on any failure.
     bool CompressDB(const QString &fileName);
 
-    // Copies the open SQLite account set to a new file (never over an existing one).
-    void backupTo(const QString &targetFile) const;
-
 private:
     void checkSchemaVersion();
 

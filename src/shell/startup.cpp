@@ -3,6 +3,7 @@
 #include "accountsets.h"
 #include "inifile.h"
 #include "lterror.h"
+#include "maintenance.h"
 #include "resources.h"
 #include "tdm.h"
 #include "userdialogs.h"
@@ -65,21 +66,12 @@ void openAccountSet(Tdm &dm, AppSettings &s)
 
 QString backupFileName(const AppSettings &s, const QDateTime &now)
 {
-    return s.appPath + QStringLiteral("Backup/") + now.toString(QStringLiteral("yyyy-MM-dd HH_mm_ss")) + QStringLiteral(".db");
+    return Maintenance::exitBackupName(s, now);
 }
 
 bool backupOnExit(Tdm &dm, const AppSettings &s, const QDateTime &now)
 {
-    if (s.autoBackup != 1 || s.dbType != 326)
-        return false;
-    try {
-        dm.reopen();
-        dm.backupTo(backupFileName(s, now));
-        return true;
-    } catch (const LtError &) {
-        ShowWarning(QStringLiteral("提示：自动备份帐套失败，请手工备份。"));
-        return false;
-    }
+    return Maintenance::backupOnExit(dm, s, now);
 }
 
 } // namespace Startup

@@ -28,8 +28,9 @@ void openAccountSet(Tdm &dm, AppSettings &s);
 QString backupFileName(const AppSettings &s, const QDateTime &now);
 
 // Runs when the main window is asked to close: with AutoBackup on the
-// embedded edition the account set is copied to Backup/; a failure warns
-// "提示：自动备份帐套失败，请手工备份。". Returns whether a backup was written.
+// embedded edition the account set is copied to Backup/ by the same routine as
+// the manual backup, and only the newest BackupKeep of these copies are kept;
+// a failure warns "提示：自动备份帐套失败，请手工备份。". Returns whether a backup was written.
 bool backupOnExit(Tdm &dm, const AppSettings &s, const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace Startup

@@ -70,3 +70,10 @@ bool BusyScope::active()
 {
     return g_depth > 0;
 }
+
+void BusyScope::setText(const QString &text)
+{
+    if (g_window && g_window->Label1->text() != text)
+        g_window->Label1->setText(text);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -27,4 +27,7 @@ public:
     BusyScope &operator=(const BusyScope &) = delete;
 
     static bool active();
+    // Puts a new line in the open busy window and repaints it (a long run says how
+    // far it got); takes no input meanwhile. Nothing without a window.
+    static void setText(const QString &text);
 };
