@@ -3,10 +3,6 @@
 #include "appsettings.h"
 #include "resources.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 namespace ReportTemplates {
 
 QString folder(const AppSettings &s)
@@ -27,34 +23,9 @@ int installMissing(const AppSettings &s, QString *error)
 
 int installMissing(const QString &fromDir, const QString &toDir, QString *error)
 {
-    const QDir from(fromDir);
-    if (!from.exists())
-        return 0;
-    if (!QDir().mkpath(toDir)) {
-        if (error)
-            *error = QStringLiteral("无法建立目录：%1").arg(toDir);
-        return 0;
-    }
-    int copied = 0;
-    QStringList failed;
-    const QStringList files = from.entryList({QStringLiteral("*.xml"), QStringLiteral("README"),
-                                              QStringLiteral("*.png"), QStringLiteral("*.jpg")},
-                                             QDir::Files);
-    for (const QString &name : files) {
-        const QString target = QDir(toDir).filePath(name);
-        // A broken link still counts as the user's file.
-        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-            continue;
-        if (QFile::copy(from.filePath(name), target)) {
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-            ++copied;
-        } else {
-            failed << name;
-        }
-    }
-    if (!failed.isEmpty() && error)
-        *error = QStringLiteral("无法复制报表模版：%1").arg(failed.join(QStringLiteral("、")));
-    return copied;
+    return Resources::copyMissing(fromDir, toDir,
+        { QStringLiteral("*.xml"), QStringLiteral("README"), QStringLiteral("*.png"), QStringLiteral("*.jpg") },
+        QStringLiteral("报表模版"), error);
 }
 
 } // namespace ReportTemplates
