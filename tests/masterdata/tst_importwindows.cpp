@@ -22,7 +22,7 @@ namespace {
 
 QString sheetFile(const QString &name)
 {
-    return QFINDTESTDATA(QStringLiteral("sheets/") + name);
+    return QStringLiteral(LTSALE_SHEETS_DIR "/") + name;
 }
 
 } // namespace
