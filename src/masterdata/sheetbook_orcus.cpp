@@ -7,10 +7,7 @@
 
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
-#include <orcus/sax_parser.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
 
 #include <cctype>
 #include <cmath>
@@ -27,11 +24,6 @@ namespace iface = orcus::spreadsheet::iface;
 namespace SheetBookDetail {
 
 namespace {
-
-QString utf8(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 // What a number format makes of a serial number.
 enum class DateKind { None, Date, DateTime, Time };
@@ -452,23 +444,8 @@ class A1Resolver : public iface::import_reference_resolver
 public:
     ss::src_address_t resolve_address(std::string_view ref) override
     {
-        if (const size_t bang = ref.rfind('!'); bang != std::string_view::npos)
-            ref.remove_prefix(bang + 1);
-        size_t i = 0;
-        if (i < ref.size() && ref[i] == '$')
-            ++i;
-        long col = 0, row = 0;
-        const size_t colStart = i;
-        for (; i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])) && col <= 16384; ++i)
-            col = col * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
-        if (i < ref.size() && ref[i] == '$')
-            ++i;
-        const size_t rowStart = i;
-        for (; i < ref.size() && std::isdigit(static_cast<unsigned char>(ref[i])) && row <= 1048576; ++i)
-            row = row * 10 + (ref[i] - '0');
-        if (i == colStart || i == rowStart || i != ref.size() || col < 1 || col > 16384 || row < 1 || row > 1048576)
-            throw std::invalid_argument("bad cell reference");
-        return { 0, ss::row_t(row - 1), ss::col_t(col - 1) };
+        const auto [row, col] = cellAddress(ref);
+        return { 0, ss::row_t(row), ss::col_t(col) };
     }
     ss::src_range_t resolve_range(std::string_view range) override
     {
@@ -480,148 +457,6 @@ public:
         return { resolve_address(range.substr(0, colon)), resolve_address(range.substr(colon + 1)) };
     }
 };
-
-// liborcus 0.17 drops inline-string cells (<c t="inlineStr"><is><t>…</t></is></c>),
-// which streaming writers use for every text: libxlsxwriter, and so this program's
-// own exports. They are read here from the sheet parts, through liborcus's own zip
-// and XML readers, and put into the cells liborcus left empty.
-class PartReader
-{
-public:
-    explicit PartReader(const QByteArray &bytes)
-        : m_stream(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()))
-        , m_archive(&m_stream)
-    {
-        m_archive.load();
-    }
-    std::string read(const std::string &name) const
-    {
-        std::vector<unsigned char> buf;
-        if (!m_archive.read_file_entry(name, buf))
-            return {};
-        return std::string(buf.begin(), buf.end());
-    }
-
-private:
-    orcus::zip_archive_stream_blob m_stream;
-    orcus::zip_archive m_archive;
-};
-
-// Collects the attributes of the element being opened, which the parser reports
-// before the element itself, and hands every element to `open`/`close`.
-template <typename Self> class XmlHandler
-{
-public:
-    void doctype(const orcus::sax::doctype_declaration &) { }
-    void start_declaration(std::string_view) { }
-    void end_declaration(std::string_view) { }
-    void attribute(const orcus::sax::parser_attribute &a) { m_attrs[std::string(a.name)] = std::string(a.value); }
-    void start_element(const orcus::sax::parser_element &e)
-    {
-        static_cast<Self *>(this)->open(e.name, m_attrs);
-        m_attrs.clear();
-    }
-    void end_element(const orcus::sax::parser_element &e) { static_cast<Self *>(this)->close(e.name); }
-    void characters(std::string_view text, bool) { static_cast<Self *>(this)->text(text); }
-
-    static void parse(const std::string &xml, Self &self)
-    {
-        orcus::sax_parser<Self> parser(xml.data(), xml.size(), false, self);
-        parser.parse();
-    }
-
-private:
-    std::map<std::string, std::string> m_attrs;
-};
-
-using Attrs = std::map<std::string, std::string>;
-
-// Sheet names with their relationship ids (workbook.xml), and ids with their parts (its rels).
-struct WorkbookParts : XmlHandler<WorkbookParts>
-{
-    std::vector<std::pair<std::string, std::string>> sheets;
-    std::map<std::string, std::string> targets;
-    void open(std::string_view name, const Attrs &a)
-    {
-        if (name == "sheet" && a.count("name") && a.count("id"))
-            sheets.emplace_back(a.at("name"), a.at("id"));
-        else if (name == "Relationship" && a.count("Id") && a.count("Target"))
-            targets[a.at("Id")] = a.at("Target");
-    }
-    void close(std::string_view) { }
-    void text(std::string_view) { }
-};
-
-struct InlineCells : XmlHandler<InlineCells>
-{
-    std::vector<std::tuple<int, int, QString>> cells;
-    void open(std::string_view name, const Attrs &a)
-    {
-        if (name == "row") {
-            const auto r = a.find("r");
-            m_row = r != a.end() ? std::atoi(r->second.c_str()) - 1 : m_row + 1;
-            m_col = -1;
-        } else if (name == "c") {
-            const auto r = a.find("r");
-            if (r != a.end()) {
-                const ss::src_address_t at = A1Resolver().resolve_address(r->second);
-                m_row = at.row;
-                m_col = at.column;
-            } else {
-                ++m_col;
-            }
-            const auto t = a.find("t");
-            m_inline = t != a.end() && t->second == "inlineStr";
-            m_text.clear();
-        } else if (name == "t") {
-            m_inText = m_inline;
-        }
-    }
-    void close(std::string_view name)
-    {
-        if (name == "t") {
-            m_inText = false;
-        } else if (name == "c" && m_inline) {
-            if (m_row >= 0 && m_col >= 0)
-                cells.emplace_back(m_row, m_col, utf8(m_text));
-            m_inline = false;
-        }
-    }
-    void text(std::string_view s)
-    {
-        if (m_inText)
-            m_text.append(s);
-    }
-
-private:
-    int m_row = -1, m_col = -1;
-    bool m_inline = false, m_inText = false;
-    std::string m_text;
-};
-
-// The inline-string cells of each sheet, by sheet name; sheets without any are absent.
-std::map<QString, std::vector<std::tuple<int, int, QString>>> inlineStrings(const QByteArray &bytes)
-{
-    std::map<QString, std::vector<std::tuple<int, int, QString>>> out;
-    const PartReader zip(bytes);
-    WorkbookParts parts;
-    WorkbookParts::parse(zip.read("xl/workbook.xml"), parts);
-    if (const std::string rels = zip.read("xl/_rels/workbook.xml.rels"); !rels.empty())
-        WorkbookParts::parse(rels, parts);
-    for (const auto &[name, id] : parts.sheets) {
-        const auto target = parts.targets.find(id);
-        if (target == parts.targets.end())
-            continue;
-        const std::string path = target->second.rfind('/', 0) == 0 ? target->second.substr(1) : "xl/" + target->second;
-        const std::string xml = zip.read(path);
-        if (xml.find("inlineStr") == std::string::npos)
-            continue;
-        InlineCells found;
-        InlineCells::parse(xml, found);
-        out[utf8(name)] = std::move(found.cells);
-    }
-    return out;
-}
 
 class Factory : public iface::import_factory
 {
@@ -730,6 +565,27 @@ bool zipLooksSound(const QByteArray &b)
 
 } // namespace
 
+std::pair<int, int> cellAddress(std::string_view ref)
+{
+    if (const size_t bang = ref.rfind('!'); bang != std::string_view::npos)
+        ref.remove_prefix(bang + 1);
+    size_t i = 0;
+    if (i < ref.size() && ref[i] == '$')
+        ++i;
+    long col = 0, row = 0;
+    const size_t colStart = i;
+    for (; i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])) && col <= 16384; ++i)
+        col = col * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
+    if (i < ref.size() && ref[i] == '$')
+        ++i;
+    const size_t rowStart = i;
+    for (; i < ref.size() && std::isdigit(static_cast<unsigned char>(ref[i])) && row <= 1048576; ++i)
+        row = row * 10 + (ref[i] - '0');
+    if (i == colStart || i == rowStart || i != ref.size() || col < 1 || col > 16384 || row < 1 || row > 1048576)
+        throw std::invalid_argument("bad cell reference");
+    return { int(row - 1), int(col - 1) };
+}
+
 QList<SheetTable> readOrcus(const QString &path, const QByteArray &bytes, bool ods)
 {
     const QString notValid
@@ -746,7 +602,7 @@ QList<SheetTable> readOrcus(const QString &path, const QByteArray &bytes, bool o
         throw LtError(notValid);
 
     Factory factory;
-    std::map<QString, std::vector<std::tuple<int, int, QString>>> inlineCells;
+    InlineCellsBySheet inlineCells;
     try {
         const std::string_view stream(bytes.constData(), size_t(bytes.size()));
         if (ods) {

@@ -8,6 +8,10 @@
 
 #include <functional>
 #include <map>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 // What the readers of the single formats share: a sheet as loose cells, turned
 // into a SheetTable by one routine so every format gets the same headings and rows.
@@ -45,5 +49,20 @@ QList<SheetTable> readIsolated(
 QList<SheetTable> readXls(const QString &path);
 QList<SheetTable> readOrcus(const QString &path, const QByteArray &bytes, bool ods);
 QList<SheetTable> readCsv(const QString &path, const QByteArray &bytes);
+
+// Text handed over by liborcus, which speaks UTF-8.
+inline QString utf8(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// 0-based row and column of an A1 reference ("B7", "$B$7", "Sheet1!B7"); throws
+// std::invalid_argument on anything else.
+std::pair<int, int> cellAddress(std::string_view ref);
+
+// The inline-string cells (row, column, text) of each sheet of an .xlsx, by sheet
+// name; sheets without any are absent. Throws what liborcus's zip and XML readers throw.
+using InlineCellsBySheet = std::map<QString, std::vector<std::tuple<int, int, QString>>>;
+InlineCellsBySheet inlineStrings(const QByteArray &bytes);
 
 } // namespace SheetBookDetail
