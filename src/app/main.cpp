@@ -3,6 +3,7 @@
 #include "adminpages.h"
 #include "tfrmbilllist.h"
 #include "pospages.h"
+#include "reportpages.h"
 #include "stockpages.h"
 #include "financepages.h"
 #include "tfrmshowstockwarning.h"
@@ -249,6 +250,7 @@ int main(int argc, char *argv[])
     registerStockPages(data);
     registerFinancePages(data);
     registerPosPages(data);
+    registerReportPages(data);
     std::unique_ptr<TfrmMain> mainWindow;
     try {
         mainWindow = std::make_unique<TfrmMain>(data);

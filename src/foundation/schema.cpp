@@ -90,10 +90,14 @@ TableDef lines(const char *name, QList<ColumnDef> columns, bool goods)
     return t;
 }
 
-TableDef tradingLines(const char *name)
+// Sales lines also keep the moving-average cost price of their stock at audit
+// (CostPrice), so a period's profit does not move with later purchases.
+TableDef tradingLines(const char *name, bool costAtSale = false)
 {
     QList<ColumnDef> c = goodsColumns();
     c << dbl("SpQty") << currency("SpPrice") << currency("JK") << currency("JKPrice") << currency("SpMoney");
+    if (costAtSale)
+        c << currency("CostPrice");
     return lines(name, c, true);
 }
 
@@ -112,8 +116,8 @@ QList<TableDef> buildAccountSet()
     QList<TableDef> t;
     t << tradingHeader("CKJH", "JhMan", "JhNote", 20) << tradingLines("CKJH_2");
     t << tradingHeader("CKTH", "ThMan", "ThNote", 255) << tradingLines("CKTH_2");
-    t << tradingHeader("SXCH", "SXMan", "SxNote", 255) << tradingLines("SXCH_2");
-    t << tradingHeader("SXTH", "SXMan", "SxNote", 255) << tradingLines("SXTH_2");
+    t << tradingHeader("SXCH", "SXMan", "SxNote", 255) << tradingLines("SXCH_2", true);
+    t << tradingHeader("SXTH", "SXMan", "SxNote", 255) << tradingLines("SXTH_2", true);
 
     QList<ColumnDef> plain = goodsColumns();
     plain << dbl("SpQty") << currency("SpPrice") << currency("SpMoney");
@@ -156,7 +160,7 @@ QList<TableDef> buildAccountSet()
         QList<ColumnDef> c = {text("BillCode", 255)};
         c << goodsColumns();
         c << text("SpSn", 50) << currency("SpQty") << currency("SpPrice") << currency("JK") << currency("JKPrice")
-          << currency("SpMoney");
+          << currency("SpMoney") << currency("CostPrice");
         t << TableDef{QStringLiteral("SXPOS_2"), c, cols({"BillCode", "SpCode", "SpColor", "SpSize"}), {}, {cols({"SpCode"})}};
     }
 

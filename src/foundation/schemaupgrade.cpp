@@ -32,6 +32,12 @@ const QList<Step> &steps()
              addColumn(db, d, QStringLiteral("ZlSpColor"), QStringLiteral("SortNo"));
              addColumn(db, d, QStringLiteral("ZlSize"), QStringLiteral("SortNo"));
          } },
+        // Sales lines keep their cost price at audit; lines audited before stay empty
+        // and the profit at the cost of the sale reads them at the current average.
+        { 3, [](const QSqlDatabase &db, const Dialect &d) {
+             for (const char *t : {"SXCH_2", "SXTH_2", "SXPOS_2"})
+                 addColumn(db, d, QString::fromLatin1(t), QStringLiteral("CostPrice"));
+         } },
     };
     return s;
 }

@@ -1,0 +1,5 @@
+#include "reportpages.h"
+
+void registerCountReportPages(Tdm &)
+{
+}

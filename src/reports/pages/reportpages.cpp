@@ -1,0 +1,8 @@
+#include "reportpages.h"
+
+void registerReportPages(Tdm &dm)
+{
+    registerDetailReportPages(dm);
+    registerCountReportPages(dm);
+    registerSalesReportPages(dm);
+}
