@@ -400,5 +400,82 @@ def labels():
     ], page=dict(size="A4", margin_left=0, margin_right=0, margin_top=0.5, margin_bottom=0.5),
         columns=(3, lw, lh))
 
+# ------------------------------------------------------------ sales analysis
+
+# The print engine learns the <chart> element in a change of its own; until that is
+# in, the engine refuses it, so the sales reports' charts stay off here. Switch on
+# and run the script again once the engine draws charts.
+SALES_CHARTS = False
+
+A4_LANDSCAPE = dict(A4, orientation="landscape")
+
+
+def chart(width, kind, label, value, title, top=None):
+    return "    <chart %s/>" % attrs(x=0, y=2, w=width, h=80, type=kind, dataset="从表", label=label, value=value,
+                                     top=top, title=title)
+
+
+def sales_report(name, title, page, cols, summed, chart_item=None):
+    """A table of the report's rows under the company, title and period, its totals
+    at the end, and the chart after them on the last page."""
+    width = sum(c[2] for c in cols)
+    bands = [
+        band("pageheader", 22, [
+            text(0, 0, width, 8, "[CompanyName]", size=15, bold=True, align="center"),
+            text(0, 8, width, 6.5, title, size=13, bold=True, align="center"),
+            text(0, 15.5, width, 5, "统计期间：[Format(bBeginDate, 'yyyy-MM-dd')] 至 [Format(bEndDate, 'yyyy-MM-dd')]"),
+        ]),
+        band("header", HEAD_H, columns_header(cols)),
+        band("detail", ROW_H, columns_row(cols), grow=True),
+        band("footer", HEAD_H, totals_row(cols, summed)),
+    ]
+    if SALES_CHARTS and chart_item:
+        bands.append(band("summary", 84, [chart_item]))
+    bands.append(band("pagefooter", 5, [
+        line(0, 0.5, width, 0.5, width=0.1),
+        text(0, 0.8, width * 0.6, 4, "打印日期：[Format(Date, 'yyyy-MM-dd')]", size=7.5),
+        text(width * 0.6, 0.8, width * 0.4, 4, "第 [Page] 页 / 共 [TotalPages] 页", size=7.5, align="right"),
+    ]))
+    write(name, report(title, page, bands))
+
+
+def sales_reports():
+    qty, money = ("总销售数量", "[从表.总销售数量]", 60, "count", "right"), ("总销售金额", "[从表.总销售金额]", 70, "money", "right")
+    for name, title, label, fmt, kind in (("日销售报表", "每日销售报表", "日期", "date", "line"),
+                                         ("月度销售报表", "月度销售报表", "月份", None, "bar"),
+                                         ("年终销售报表", "年终销售报表", "年份", None, "bar")):
+        cols = [(label, "[从表.%s]" % label, 60, fmt, "center"), qty, money]
+        sales_report(name, title, A4, cols, ["总销售数量", "总销售金额"],
+                     chart(190, kind, "[从表.%s]" % label, "[从表.总销售金额]", "总销售金额"))
+
+    def col(caption, w, fmt=None, align="left"):
+        return (caption, "[从表.%s]" % caption, w, fmt, align)
+
+    figures = lambda *spec: [col(c, w, f, "right") for c, w, f in spec]
+    ranking = [col("客户简码", 30), col("客户名称", 70), col("审核状态", 24, align="center")] + \
+        figures(("销售量", 30, "count"), ("销售额", 36, "money"))
+    sales_report("客户销售排行榜", "客户销售排行榜", A4, ranking, ["销售量", "销售额"],
+                 chart(190, "bar", "[从表.客户名称]", "[从表.销售额]", "销售额", top=20))
+    goods = [col("款号款式", 30), col("商品名称", 50), col("规格型号", 22), col("单位", 12, align="center"),
+             col("颜色", 16, align="center"), col("尺码", 14, align="center")] + \
+        figures(("销售总数量", 24, "count"), ("销售总金额", 28, "money"), ("平均成本", 22, "money"),
+                ("销售总成本", 28, "money"), ("商品利润", 31, "money"))
+    sales_report("商品销售利润", "商品利润统计报表", A4_LANDSCAPE, goods,
+                 ["销售总数量", "销售总金额", "平均成本", "销售总成本", "商品利润"],
+                 chart(277, "bar", "[从表.款号款式]", "[从表.商品利润]", "商品利润", top=20))
+    customers = [col("往来单位编码", 30), col("往来单位名称", 70), col("联系人", 25), col("联系电话", 34)] + \
+        figures(("销售总数量", 26, "count"), ("销售总金额", 32, "money"), ("销售总成本", 30, "money"),
+                ("客户利润", 30, "money"))
+    sales_report("客户销售利润", "客户利润统计报表", A4_LANDSCAPE, customers,
+                 ["销售总数量", "销售总金额", "销售总成本", "客户利润"])
+    employees = [col("工号", 20), col("姓名", 30), col("联系电话", 30)] + \
+        figures(("销售总数量", 25, "count"), ("销售总金额", 30, "money"), ("销售总成本", 28, "money"),
+                ("员工利润", 27, "money"))
+    sales_report("职员销售利润", "员工销售利润统计", A4, employees, ["销售总数量", "销售总金额", "销售总成本", "员工利润"])
+    for cols, width in ((ranking, 190), (goods, 277), (customers, 277), (employees, 190)):
+        assert sum(c[2] for c in cols) == width, (cols, width)
+
+
 if __name__ == "__main__":
     main()
+    sales_reports()

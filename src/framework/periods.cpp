@@ -91,4 +91,56 @@ std::optional<Period> chooseMonth(const Period &current, const QString &item)
     return std::nullopt;
 }
 
+const QStringList &reportMonthItems()
+{
+    static const QStringList list{QStringLiteral("本月"), QStringLiteral("上月"), QStringLiteral("下月"),
+                                  QStringLiteral("近2月"), QStringLiteral("近6月"), ThisYear,
+                                  FirstHalf, SecondHalf};
+    return list;
+}
+
+Period reportMonth(const QString &name, const QDate &today, const QDate &end)
+{
+    const auto first = [](const QDate &d) { return QDate(d.year(), d.month(), 1); };
+    const int y = today.year();
+    if (name == QStringLiteral("上月"))
+        return monthOf(first(end).addMonths(-1));
+    if (name == QStringLiteral("下月"))
+        return monthOf(first(end).addMonths(1));
+    if (name == QStringLiteral("近2月"))
+        return {first(today).addMonths(-1), monthOf(today).end};
+    if (name == QStringLiteral("近6月"))
+        return {first(today).addMonths(-5), monthOf(today).end};
+    if (name == ThisYear)
+        return wholeYear(y);
+    if (name == FirstHalf)
+        return {QDate(y, 1, 1), QDate(y, 6, 30)};
+    if (name == SecondHalf)
+        return {QDate(y, 7, 1), QDate(y, 12, 31)};
+    return monthOf(today);
+}
+
+const QStringList &reportYearItems()
+{
+    static const QStringList list = [] {
+        QStringList l{ThisYear, LastYear};
+        for (int n = 2; n <= 10; ++n)
+            l << QStringLiteral("近%1年").arg(n);
+        return l;
+    }();
+    return list;
+}
+
+Period reportYear(const QString &name, const QDate &today)
+{
+    const int y = today.year();
+    if (name == LastYear)
+        return wholeYear(y - 1);
+    for (int n = 2; n <= 10; ++n) {
+        if (name == QStringLiteral("近%1年").arg(n))
+            return {QDate(y - n + 1, 1, 1), QDate(y, 12, 31)};
+    }
+    return wholeYear(y);
+}
+
 } // namespace Periods

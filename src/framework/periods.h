@@ -39,4 +39,15 @@ std::optional<Period> chooseYear(const Period &current, const QString &item, con
 // Empty for a text that is not a month item.
 std::optional<Period> chooseMonth(const Period &current, const QString &item);
 
+// The report periods of the sales reports ("本月" ... "下半年"), in list order, and
+// the dates of one: today is `today`, the current end date `end` ("上月" and "下月"
+// step from the month `end` lies in). Unknown names give this month.
+const QStringList &reportMonthItems();
+Period reportMonth(const QString &name, const QDate &today, const QDate &end);
+// The year report's periods: "今年", "去年", "近2年" ... "近10年"; "近n年" runs from
+// January 1 of the year n - 1 years before today's to December 31 of today's year.
+// Unknown names give this year.
+const QStringList &reportYearItems();
+Period reportYear(const QString &name, const QDate &today);
+
 } // namespace Periods

@@ -137,38 +137,4 @@ GridColumns detailColumns()
             {QStringLiteral("SpNote"), QStringLiteral("备注"), K::Text, 100}};
 }
 
-const QStringList &periods()
-{
-    static const QStringList list{QStringLiteral("本月"), QStringLiteral("上月"), QStringLiteral("下月"),
-                                  QStringLiteral("近2月"), QStringLiteral("近6月"), QStringLiteral("今年"),
-                                  QStringLiteral("上半年"), QStringLiteral("下半年")};
-    return list;
-}
-
-std::pair<QDate, QDate> period(const QString &name, const QDate &today, const QDate &end)
-{
-    const auto first = [](const QDate &d) { return QDate(d.year(), d.month(), 1); };
-    const auto last = [](const QDate &d) { return QDate(d.year(), d.month(), d.daysInMonth()); };
-    const int y = today.year();
-    if (name == QStringLiteral("上月")) {
-        const QDate m = first(end).addMonths(-1);
-        return {m, last(m)};
-    }
-    if (name == QStringLiteral("下月")) {
-        const QDate m = first(end).addMonths(1);
-        return {m, last(m)};
-    }
-    if (name == QStringLiteral("近2月"))
-        return {first(today).addMonths(-1), last(today)};
-    if (name == QStringLiteral("近6月"))
-        return {first(today).addMonths(-5), last(today)};
-    if (name == QStringLiteral("今年"))
-        return {QDate(y, 1, 1), QDate(y, 12, 31)};
-    if (name == QStringLiteral("上半年"))
-        return {QDate(y, 1, 1), QDate(y, 6, 30)};
-    if (name == QStringLiteral("下半年"))
-        return {QDate(y, 7, 1), QDate(y, 12, 31)};
-    return {first(today), last(today)};
-}
-
 } // namespace PosReports

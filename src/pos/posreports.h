@@ -33,9 +33,4 @@ GridColumns dayColumns();
 GridColumns monthColumns();
 GridColumns detailColumns();
 
-// The report's period choices ("本月" ... "下半年") and the dates of one: today is
-// `today`, the current end date `end`.
-const QStringList &periods();
-std::pair<QDate, QDate> period(const QString &name, const QDate &today, const QDate &end);
-
 } // namespace PosReports

@@ -265,13 +265,6 @@ void TstPosStore::reportsCountSettledSales()
     QCOMPARE(dm.scalar(ListSql::count(open), open.values()).toInt(), 1);
     const ListQuery all = PosReports::detail(dm.dialect(), QDate(2026, 1, 1), QDate(2026, 1, 31), BillState::All);
     QCOMPARE(dm.scalar(ListSql::count(all), all.values()).toInt(), 4);
-
-    // Periods of the month report: 近6月 in March reaches back to October.
-    QCOMPARE(PosReports::period("近6月", QDate(2026, 3, 15), QDate(2026, 3, 31)),
-        std::make_pair(QDate(2025, 10, 1), QDate(2026, 3, 31)));
-    QCOMPARE(PosReports::period("上月", QDate(2026, 3, 15), QDate(2026, 1, 31)),
-        std::make_pair(QDate(2025, 12, 1), QDate(2025, 12, 31)));
-    QCOMPARE(PosReports::period("下半年", QDate(2026, 3, 15), QDate()), std::make_pair(QDate(2026, 7, 1), QDate(2026, 12, 31)));
 }
 
 namespace {

@@ -81,7 +81,9 @@ private slots:
             const bool delivered = isDocumentKind(kind.type) || kind.type == btPos || isLabelKind(kind.type)
                 || kind.type == btStockViewSum || kind.type == btStockViewGroup || kind.type == btStockViewDetail
                 || kind.type == btInOutReport || kind.type == btNotGet || kind.type == btNotPay || kind.type == btYsSum
-                || kind.type == btYfSum || kind.type >= btStockSizeMatrix;
+                || kind.type == btYfSum || kind.type >= btStockSizeMatrix
+                || (kind.type >= btDayReport && kind.type <= btCustomReport) || kind.type == btSpCos
+                || kind.type == btEmpCos || kind.type == btCusCos;
             const QString file = Resources::path(QStringLiteral("Reports/%1.xml").arg(kind.templateName));
             if (delivered) {
                 QVERIFY2(QFileInfo::exists(file), qPrintable(file));

@@ -1,6 +1,7 @@
 #include "tfrmposreports.h"
 
 #include "ltgrid.h"
+#include "periods.h"
 #include "posreports.h"
 #include "reportbinding.h"
 #include "tdm.h"
@@ -82,7 +83,7 @@ TfrmPosMonth::TfrmPosMonth(Tdm &dm, QWidget *parent)
     thisMonth(dDate1, dDate2);
     cbbDate = new QComboBox(tsLeft);
     cbbDate->setObjectName(QStringLiteral("cbbDate"));
-    cbbDate->addItems(PosReports::periods());
+    cbbDate->addItems(Periods::reportMonthItems());
     cbbDate->setEditable(false);
     if (auto *box = qobject_cast<QVBoxLayout *>(tsLeft->layout())) {
         auto *row = new QHBoxLayout;
@@ -99,9 +100,9 @@ TfrmPosMonth::TfrmPosMonth(Tdm &dm, QWidget *parent)
 
 void TfrmPosMonth::choosePeriod(const QString &name)
 {
-    const auto [from, to] = PosReports::period(name, QDate::currentDate(), dDate2->date());
-    dDate1->setDate(from);
-    dDate2->setDate(to);
+    const Period p = Periods::reportMonth(name, QDate::currentDate(), dDate2->date());
+    dDate1->setDate(p.begin);
+    dDate2->setDate(p.end);
 }
 
 void TfrmPosMonth::RefreshRecord()
