@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QToolButton>
 
 using namespace SalesReports;
 
@@ -100,6 +101,14 @@ QString totals(Tdm &dm, const ListQuery &q, const QStringList &fields)
 }
 
 const QDate March1(2025, 3, 1), March31(2025, 3, 31);
+
+Filter between(const QDate &from, const QDate &to)
+{
+    Filter f;
+    f.from = from;
+    f.to = to;
+    return f;
+}
 
 } // namespace
 
@@ -193,7 +202,7 @@ void TstSalesReports::periodLists()
 void TstSalesReports::dayReportIssuesAndReturns()
 {
     Tdm &dm = m_set->dm();
-    Filter f{March1, March31};
+    Filter f = between(March1, March31);
     const QStringList fields{"dDate", "SpQty", "SpMoney"};
     QCOMPARE(rows(dm, period(dm.dialect(), Grouping::Day, f), fields, "dDate"),
              (QStringList{"2025-03-10|4.00|150.00", "2025-03-11|3.00|150.00"}));
@@ -225,7 +234,7 @@ void TstSalesReports::periodReportFilters()
     QFETCH(QString, value);
     QFETCH(QStringList, expected);
     Tdm &dm = m_set->dm();
-    Filter f{March1, March31};
+    Filter f = between(March1, March31);
     if (field == "unitCode") f.unitCode = value;
     if (field == "sxMan") f.sxMan = value;
     if (field == "spCode") f.spCode = value;
@@ -241,7 +250,7 @@ void TstSalesReports::periodReportFilters()
 void TstSalesReports::monthsAndYearsKeepTheirYear()
 {
     Tdm &dm = m_set->dm();
-    const Filter f{QDate(2025, 1, 1), QDate(2026, 12, 31)};
+    const Filter f = between(QDate(2025, 1, 1), QDate(2026, 12, 31));
     QCOMPARE(rows(dm, period(dm.dialect(), Grouping::Month, f), {"YearMonth", "SpQty", "SpMoney"}, "YearMonth"),
              (QStringList{"2025-03|7.00|300.00", "2026-03|3.00|80.00"}));
     QCOMPARE(rows(dm, period(dm.dialect(), Grouping::Year, f), {"TheYear", "SpQty", "SpMoney"}, "TheYear"),
@@ -271,7 +280,7 @@ void TstSalesReports::customerRanking()
     QFETCH(QString, unit);
     QFETCH(QStringList, expected);
     Tdm &dm = m_set->dm();
-    Filter f{March1, March31};
+    Filter f = between(March1, March31);
     f.state = stateOf(state);
     f.unitCode = unit;
     QStringList got = rows(dm, SalesReports::customerRanking(dm.dialect(), f), {"UnitCode", "TheUnit", "SHState", "SpQty", "SpMoney"});
@@ -286,7 +295,9 @@ void TstSalesReports::goodsProfitPairsEachSaleWithItsCostOnce()
 {
     Tdm &dm = m_set->dm();
     const ListQuery q = profit(dm.dialect(), ProfitBy::Goods, March1, March31, CostMode::Current);
-    QCOMPARE(rows(dm, q, {"SpCode", "SpColor", "SpSize", "SpQty", "SpMoney", "AvgCost", "Cost", "Profit"}, "SpCode"),
+    QStringList got = rows(dm, q, {"SpCode", "SpColor", "SpSize", "SpQty", "SpMoney", "AvgCost", "Cost", "Profit"});
+    got.sort();
+    QCOMPARE(got,
              (QStringList{"A|红|M|1.00|30.00|12.00|12.00|18.00", "A|蓝|M|1.00|40.00|12.00|12.00|28.00",
                           "B|白|S|1.00|50.00|20.00|20.00|30.00"}));
     QCOMPARE(rows(dm, q, {"SpName", "SpKg", "SpDw"}, "SpName").first(), QStringLiteral("A名|标准|件"));
@@ -340,7 +351,7 @@ void TstSalesReports::everyReportAddsUpToTheSameNetSales()
     Tdm &dm = m_set->dm();
     const QString net = QStringLiteral("3.00/120.00");
     for (Grouping g : {Grouping::Day, Grouping::Month, Grouping::Year}) {
-        Filter f{March1, March31};
+        Filter f = between(March1, March31);
         f.state = BillState::Audited;
         const QMap<QString, Money> issues = ListSql::footerSums(dm.db(), period(dm.dialect(), g, f), {"SpQty", "SpMoney"});
         f.type = SalesType::Returns;

@@ -14,7 +14,7 @@ using namespace SalesReports;
 
 namespace {
 
-TfrmSalesReport::Setup setup()
+TfrmSalesReport::Setup rankingSetup()
 {
     const GridColumns columns = customerRankingColumns();
     return {QStringLiteral("frmCustomSale"), QStringLiteral("客户销售排行榜"), QStringLiteral("mmCustomSaleReport"),
@@ -24,7 +24,7 @@ TfrmSalesReport::Setup setup()
 } // namespace
 
 TfrmCustomSale::TfrmCustomSale(Tdm &dm, QWidget *parent)
-    : TfrmSalesReport(dm, setup(), parent)
+    : TfrmSalesReport(dm, rankingSetup(), parent)
 {
     auto *filters = new QGridLayout;
     chkUnit = new QCheckBox(QStringLiteral("往来单位"), tsLeft);
@@ -41,8 +41,10 @@ TfrmCustomSale::TfrmCustomSale(Tdm &dm, QWidget *parent)
     btnSelectUnit->setObjectName(QStringLiteral("btnSelectUnit"));
     btnSelectUnit->setText(QStringLiteral("..."));
     btnSelectUnit->setToolTip(QStringLiteral("选择往来单位"));
-    for (QWidget *w : std::initializer_list<QWidget *>{cbxUnit, btnSelectUnit})
-        w->setEnabled(false), connect(chkUnit, &QCheckBox::toggled, w, &QWidget::setEnabled);
+    for (QWidget *w : std::initializer_list<QWidget *>{cbxUnit, btnSelectUnit}) {
+        w->setEnabled(false);
+        connect(chkUnit, &QCheckBox::toggled, w, &QWidget::setEnabled);
+    }
     cbxState->setEnabled(false);
     connect(chkState, &QCheckBox::toggled, cbxState, &QWidget::setEnabled);
     connect(btnSelectUnit, &QToolButton::clicked, this, [this] {

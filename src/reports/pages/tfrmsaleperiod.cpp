@@ -1,6 +1,7 @@
 #include "tfrmsaleperiod.h"
 
 #include "catalogueorder.h"
+#include "ltgrid.h"
 #include "periods.h"
 #include "tdm.h"
 #include "tfrmselectcustom.h"
