@@ -111,13 +111,17 @@ int run(Tdm &dm, const Bench::Options &options)
         "FROM s LEFT JOIN cost c ON c.StockID = s.StockID AND c.SpCode = s.SpCode "
         "GROUP BY s.SpCode, s.SpName, s.SpKg, s.SpDw, s.SpColor, s.SpSize")
                                   .arg(bareSigned(QStringLiteral("l.SpCode, l.SpName, l.SpKg, l.SpDw, l.SpColor, l.SpSize")), BareCost);
+    const QString stored = QStringLiteral("(SELECT MAX(b.%1) FROM (SELECT %1 FROM SXCH WHERE UnitCode = g.UnitCode "
+                                          "UNION ALL SELECT %1 FROM SXTH WHERE UnitCode = g.UnitCode) b)");
     const QString customersBare = QStringLiteral(
-        "WITH s AS MATERIALIZED (SELECT StockID, SpCode, UnitCode, MAX(TheUnit) AS TheUnit, SUM(q) AS q, SUM(m) AS m "
+        "WITH s AS MATERIALIZED (SELECT StockID, SpCode, UnitCode, SUM(q) AS q, SUM(m) AS m "
         "FROM (%1) x GROUP BY StockID, SpCode, UnitCode), %2 "
-        "SELECT g.UnitCode, COALESCE(z.CusName, g.TheUnit), z.CusMan, z.CusPhone, g.q, g.m, g.c FROM (SELECT s.UnitCode, "
-        "MAX(s.TheUnit) AS TheUnit, SUM(s.q) AS q, SUM(s.m) AS m, SUM(s.q * COALESCE(c.a, 0)) AS c FROM s LEFT JOIN cost c "
+        "SELECT g.UnitCode, COALESCE(z.CusName, %3), COALESCE(z.CusMan, %4), COALESCE(z.CusPhone, %5), g.q, g.m, g.c "
+        "FROM (SELECT s.UnitCode, SUM(s.q) AS q, SUM(s.m) AS m, SUM(s.q * COALESCE(c.a, 0)) AS c FROM s LEFT JOIN cost c "
         "ON c.StockID = s.StockID AND c.SpCode = s.SpCode GROUP BY s.UnitCode) g LEFT JOIN ZlCustom z ON z.CusCode = g.UnitCode")
-                                      .arg(bareSigned(QStringLiteral("l.SpCode, h.UnitCode, h.TheUnit")), BareCost);
+                                      .arg(bareSigned(QStringLiteral("l.SpCode, h.UnitCode")), BareCost,
+                                           stored.arg(QStringLiteral("TheUnit")), stored.arg(QStringLiteral("UnitMan")),
+                                           stored.arg(QStringLiteral("UnitPhone")));
     const QString employeesBare = QStringLiteral(
         "WITH s AS MATERIALIZED (SELECT StockID, SpCode, SXMan, SUM(q) AS q, SUM(m) AS m "
         "FROM (%1) x GROUP BY StockID, SpCode, SXMan), %2 "

@@ -84,9 +84,7 @@ GridColumn summed(GridColumn c) { return c.sum(); }
 struct ProfitShape
 {
     QStringList keys;      // "h.SXMan AS SXMan": grouped by in every part
-    QStringList carried;   // "MAX(h.TheUnit) AS TheUnit": taken along, one value per key
     QStringList outerKeys; // the final grouping: aliases of `keys` without the goods code
-    QStringList outerCarried; // "MAX(s.TheUnit) AS TheUnit"
     QString select;        // SELECT … FROM (%1) g …
 };
 
@@ -106,20 +104,23 @@ ProfitShape shapeOf(ProfitBy by)
             "CASE WHEN g.SpQty = 0 THEN 0 ELSE ROUND(g.Cost / g.SpQty, 4) END AS AvgCost, g.Cost AS Cost, "
             "g.SpMoney - g.Cost AS Profit FROM (%1) g");
         break;
-    case ProfitBy::Customer:
-        // A customer no longer in ZlCustom keeps the name, contact and phone its bills stored.
+    case ProfitBy::Customer: {
+        // A customer no longer in ZlCustom keeps the name, contact and phone its bills
+        // stored. Looked up only for such a customer, so the lines carry no texts.
+        const auto stored = [](const char *column) {
+            return QStringLiteral("(SELECT MAX(b.%1) FROM (SELECT %1 FROM SXCH WHERE UnitCode = g.UnitCode UNION ALL "
+                                  "SELECT %1 FROM SXTH WHERE UnitCode = g.UnitCode) b)")
+                .arg(QLatin1String(column));
+        };
         s.keys = QStringList{QStringLiteral("h.UnitCode AS UnitCode")};
-        s.carried = QStringList{QStringLiteral("MAX(h.TheUnit) AS TheUnit"), QStringLiteral("MAX(h.UnitMan) AS UnitMan"),
-                                QStringLiteral("MAX(h.UnitPhone) AS UnitPhone")};
         s.outerKeys = QStringList{QStringLiteral("UnitCode")};
-        s.outerCarried = QStringList{QStringLiteral("MAX(s.TheUnit) AS TheUnit"), QStringLiteral("MAX(s.UnitMan) AS UnitMan"),
-                                     QStringLiteral("MAX(s.UnitPhone) AS UnitPhone")};
         s.select = QStringLiteral(
-            "SELECT g.UnitCode AS CusCode, COALESCE(z.CusName, g.TheUnit) AS CusName, "
-            "COALESCE(z.CusMan, g.UnitMan) AS CusMan, COALESCE(z.CusPhone, g.UnitPhone) AS CusPhone, "
-            "g.SpQty AS SpQty, g.SpMoney AS SpMoney, g.Cost AS Cost, g.SpMoney - g.Cost AS Profit "
-            "FROM (%1) g LEFT JOIN ZlCustom z ON z.CusCode = g.UnitCode");
+                       "SELECT g.UnitCode AS CusCode, COALESCE(z.CusName, %2) AS CusName, COALESCE(z.CusMan, %3) AS CusMan, "
+                       "COALESCE(z.CusPhone, %4) AS CusPhone, g.SpQty AS SpQty, g.SpMoney AS SpMoney, g.Cost AS Cost, "
+                       "g.SpMoney - g.Cost AS Profit FROM (%1) g LEFT JOIN ZlCustom z ON z.CusCode = g.UnitCode")
+                       .arg(QStringLiteral("%1"), stored("TheUnit"), stored("UnitMan"), stored("UnitPhone"));
         break;
+    }
     case ProfitBy::Employee:
         // Employees are matched by name, which the catalogue does not keep unique: one
         // row per name, so a sale is never counted twice; a handler no longer there is
@@ -150,7 +151,6 @@ QString soldPart(const Dialect &d, const Part &p, const ProfitShape &s, CostMode
         cols << k;
         group << k.section(QStringLiteral(" AS "), 0, 0);
     }
-    cols << s.carried;
     cols << signedSum(p, LineQty) + QStringLiteral(" AS SpQty") << signedSum(p, QStringLiteral("l.SpMoney")) + QStringLiteral(" AS SpMoney");
     if (mode == CostMode::AtSale) {
         cols << signedSum(p, QStringLiteral("COALESCE(%1 * l.CostPrice, 0)").arg(LineQty)) + QStringLiteral(" AS SaleCost")
@@ -276,7 +276,6 @@ ListQuery profit(const Dialect &d, ProfitBy by, const QDate &from, const QDate &
         inner << QStringLiteral("s.%1 AS %1").arg(k);
         group << QStringLiteral("s.") + k;
     }
-    inner << s.outerCarried;
     inner << QStringLiteral("SUM(s.SpQty) AS SpQty") << QStringLiteral("SUM(s.SpMoney) AS SpMoney")
           << QStringLiteral("ROUND(SUM(%1), 4) AS Cost").arg(charged);
     const QString aggregate = QStringLiteral("SELECT ") + inner.join(QStringLiteral(", "))
