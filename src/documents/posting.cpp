@@ -1,6 +1,7 @@
 #include "posting.h"
 
 #include "billstore.h"
+#include "condition.h"
 #include "tdm.h"
 
 #include <map>
@@ -98,6 +99,8 @@ void post(Tdm &dm, BillKind kind, const QString &billCode, const QString &operat
         throw PostingError(PostingError::Settled, k.settledMessage);
     Transaction tr(dm.db(), dm.dialect());
     Posting::changeState(dm, k, code, audit, operatorName);
+    if (audit && (kind == BillKind::SXCH || kind == BillKind::SXTH))
+        Posting::recordCostPrice(dm, k.lines, code, dm.scalar(QStringLiteral("SELECT CKid FROM %1 WHERE BillCode = ?").arg(k.header), {code}).toInt());
     if (k.postsStock()) {
         // The stock guards need every key's sum before anything is written.
         if (dm.settings().ifZeroStock == 1 || dm.settings().noOutStock == 1)
@@ -151,6 +154,15 @@ void checkStock(Tdm &dm, const std::map<Key, Sum> &sums)
 } // namespace
 
 namespace Posting {
+
+void recordCostPrice(Tdm &dm, const QString &linesTable, const QString &billCode, int stockId)
+{
+    const QString t = Condition::checkedColumn(linesTable);
+    dm.exec(QStringLiteral("UPDATE %1 SET CostPrice = (SELECT ROUND(%2, 4) FROM StockInfo s "
+                           "WHERE s.StockID = ? AND s.SpCode = TRIM(%1.SpCode)) WHERE BillCode = ?")
+                .arg(t, Dialect::ratio(QStringLiteral("SUM(s.SpMoney)"), QStringLiteral("SUM(s.SpCosQty)"))),
+        {stockId, billCode.trimmed()});
+}
 
 bool CheckSXSKBill(Tdm &dm, const QString &billCode) { return settled(dm, QStringLiteral("SXSK_2"), billCode); }
 bool CheckJHFKBill(Tdm &dm, const QString &billCode) { return settled(dm, QStringLiteral("JHFK_2"), billCode); }

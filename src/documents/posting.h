@@ -62,6 +62,12 @@ QList<StockMove> movesOf(Tdm &dm, const DocumentKind &kind, const QString &billC
 // named at once.
 void apply(Tdm &dm, const QList<StockMove> &moves);
 
+// Sales lines (SXCH_2, SXTH_2, SXPOS_2) keep the moving-average cost price of their
+// goods code in `stockId` as the bill is audited or settled: the cost base of every
+// colour and size of the code there, 0 when it has none. Inside the caller's
+// transaction, before the bill's own stock change.
+void recordCostPrice(Tdm &dm, const QString &linesTable, const QString &billCode, int stockId);
+
 // Whether a sales receipt (SXSK_2) or purchase payment (JHFK_2) line names the bill.
 bool CheckSXSKBill(Tdm &dm, const QString &billCode);
 bool CheckJHFKBill(Tdm &dm, const QString &billCode);

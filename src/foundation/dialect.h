@@ -50,4 +50,10 @@ public:
     static QVariantList dayRangeValues(const QDate &from, const QDate &to);
     // Numeric comparisons of money stored at four decimals.
     QString money(const QString &expr) const { return QStringLiteral("ROUND(%1, 4)").arg(expr); }
+    // numerator / denominator, 0 when the denominator is 0 or empty. Money columns hold
+    // whole numbers as integers on SQLite, so the division is forced to be exact there.
+    static QString ratio(const QString &numerator, const QString &denominator)
+    {
+        return QStringLiteral("(CASE WHEN (%2) IS NULL OR (%2) = 0 THEN 0 ELSE (%1) * 1.0 / (%2) END)").arg(numerator, denominator);
+    }
 };

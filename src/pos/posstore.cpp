@@ -129,8 +129,10 @@ QString save(Tdm &dm, PosTicket &ticket, bool settle, const Money &moneyTaken, c
                         .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                 values);
             insertLines(dm, c, ticket.lines);
-            if (settle)
+            if (settle) {
+                Posting::recordCostPrice(dm, Lines, c, ticket.ckId);
                 Posting::apply(dm, moves);
+            }
         }, now.date());
         ticket.billCode = code;
         return code;
@@ -155,8 +157,10 @@ QString save(Tdm &dm, PosTicket &ticket, bool settle, const Money &moneyTaken, c
     }
     dm.exec(QStringLiteral("DELETE FROM SXPOS_2 WHERE BillCode = ?"), {code});
     insertLines(dm, code, ticket.lines);
-    if (settle)
+    if (settle) {
+        Posting::recordCostPrice(dm, Lines, code, ticket.ckId);
         Posting::apply(dm, moves);
+    }
     tr.commit();
     return code;
 }
@@ -250,6 +254,7 @@ void settleStored(Tdm &dm, const QString &billCode, const QDateTime &now)
     } catch (const RowCountError &) {
         throw PosStateError(PosMessages::AlreadySettled);
     }
+    Posting::recordCostPrice(dm, Lines, code, dm.scalar(QStringLiteral("SELECT CKid FROM SXPOS WHERE BillCode = ?"), {code}).toInt());
     Posting::apply(dm, storedMoves(dm, code, -1));
     tr.commit();
 }

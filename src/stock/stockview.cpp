@@ -85,7 +85,7 @@ ListQuery styles(Tdm &dm, const Filter &f)
 ListQuery stockRows(Tdm &dm, const QString &spCode, int stockId, bool noShow0)
 {
     Q_UNUSED(dm)
-    const QString cost = QStringLiteral("(CASE WHEN b.SpCosQty = 0 OR b.SpCosQty IS NULL THEN 0 ELSE b.SpMoney / b.SpCosQty END)");
+    const QString cost = Dialect::ratio(QStringLiteral("b.SpMoney"), QStringLiteral("b.SpCosQty"));
     ListQuery q;
     q.select = QStringLiteral("SELECT a.CKName, b.SpCode, b.SpCount, b.SpColor, b.SpSize, ROUND(%1, 4) AS SpCosPrice, "
                               "ROUND(b.SpCount * %1, 4) AS SpMoney, b.StockID FROM ZlCKInfo a JOIN StockInfo b ON a.ID = b.StockID")

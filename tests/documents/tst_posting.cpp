@@ -21,6 +21,7 @@ private slots:
     void cleanup() { m_set.reset(); }
 
     void movingAverageCost();
+    void costPriceAtSale();
     void transferAndStockTake();
     void warehouseDocuments_data();
     void warehouseDocuments();
@@ -80,6 +81,43 @@ void TstPosting::movingAverageCost()
     QCOMPARE(s.count, Money(-3));
     QVERIFY(s.costNull);
     QCOMPARE(dm.scalar("SELECT SHMan FROM SXCH WHERE BillCode = ?", {first}).toString(), QStringLiteral("admin"));
+}
+
+// A sale keeps the average cost of its code in its warehouse at audit (every colour
+// and size together); a later purchase moves the average but not the stored price.
+void TstPosting::costPriceAtSale()
+{
+    Tdm &dm = m_set->dm();
+    const auto price = [&](const char *table, const QString &bill) {
+        return Money::fromVariant(dm.scalar(QStringLiteral("SELECT CostPrice FROM %1 WHERE BillCode = ? AND SH = 1")
+                                                .arg(QString::fromLatin1(table)), {bill}));
+    };
+    // 3 red M for 100 and 2 blue L for 100: the code's average is 200 / 5 = 40 (and a
+    // third, 100 / 3, once the division is exact to four places).
+    Posting::audit(dm, BillKind::CKJH, store(dm, BillKind::CKJH, 1, {{"A", "红", "M", 3, 10}}), "admin");
+    dm.exec("UPDATE StockInfo SET SpMoney = 100 WHERE SpCode = 'A'");
+    const QString first = store(dm, BillKind::SXCH, 1, {{"A", "红", "M", 1, 60}});
+    Posting::audit(dm, BillKind::SXCH, first, "admin");
+    QCOMPARE(price("SXCH_2", first), Money::fromString("33.3333"));
+    Posting::audit(dm, BillKind::CKJH, store(dm, BillKind::CKJH, 1, {{"A", "蓝", "L", 2, 50}}), "admin");
+    const QString second = store(dm, BillKind::SXCH, 1, {{"A", "蓝", "L", 1, 60}});
+    const QString back = store(dm, BillKind::SXTH, 1, {{"A", "红", "M", 1, 60}});
+    Posting::audit(dm, BillKind::SXCH, second, "admin");
+    Posting::audit(dm, BillKind::SXTH, back, "admin");
+    QCOMPARE(price("SXCH_2", first), Money::fromString("33.3333"));
+    QCOMPARE(price("SXCH_2", second), Money(40));
+    QCOMPARE(price("SXTH_2", back), Money(40));
+
+    // Another warehouse, or a code with no cost base: 0.
+    dm.exec("INSERT INTO ZlCKInfo (CKName) VALUES (?)", {"分仓"});
+    const int other = dm.scalar("SELECT ID FROM ZlCKInfo WHERE CKName = ?", {"分仓"}).toInt();
+    const QString elsewhere = store(dm, BillKind::SXCH, other, {{"A", "红", "M", 1, 60}});
+    const QString unknown = store(dm, BillKind::SXCH, 1, {{"Z", "红", "M", 1, 60}});
+    Posting::audit(dm, BillKind::SXCH, elsewhere, "admin");
+    Posting::audit(dm, BillKind::SXCH, unknown, "admin");
+    QCOMPARE(price("SXCH_2", elsewhere), Money());
+    QCOMPARE(price("SXCH_2", unknown), Money());
+    QVERIFY(!dm.scalar("SELECT CostPrice FROM SXCH_2 WHERE BillCode = ?", {unknown}).isNull());
 }
 
 void TstPosting::transferAndStockTake()

@@ -212,6 +212,8 @@ void TstCatalogueOrder::upgradesAnOlderAccountSet()
     // The account set as the previous version made it: no place column, version 1.
     for (const char *table : { "ZlSpColor", "ZlSize" })
         Sql::run(dm().db(), QStringLiteral("ALTER TABLE %1 DROP COLUMN SortNo").arg(QString::fromLatin1(table)));
+    for (const char *table : { "SXCH_2", "SXTH_2", "SXPOS_2" })
+        Sql::run(dm().db(), QStringLiteral("ALTER TABLE %1 DROP COLUMN CostPrice").arg(QString::fromLatin1(table)));
     dm().exec("DELETE FROM SchemaVersion");
     dm().exec("INSERT INTO SchemaVersion (Version) VALUES (1)");
     QVERIFY_THROWS_EXCEPTION(DbError, dm().sizeNames());
@@ -219,6 +221,7 @@ void TstCatalogueOrder::upgradesAnOlderAccountSet()
     dm().close();
     dm().connectTo(m_set->target());
     QCOMPARE(SchemaUpgrade::storedVersion(dm().db()), Schema::Version);
+    QVERIFY(!dm().scalar("SELECT COUNT(CostPrice) FROM SXCH_2").isNull());
     QCOMPARE(dm().sizeNames(), QStringList({ "S", "L", "M", "XL" }));
     QVERIFY(CatalogueOrder::move(dm(), CatalogueOrder::sizes(), sizeKey("M"), -1));
     QCOMPARE(dm().sizeNames(), QStringList({ "S", "M", "L", "XL" }));

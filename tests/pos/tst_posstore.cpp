@@ -109,6 +109,7 @@ void TstPosStore::settleStoresAndPosts()
     QCOMPARE(stockOf(dm, "A", "红", "M"), Money(-2));
     QCOMPARE(stockOf(dm, LongCode, "黑", "XL"), Money(-1));
     QCOMPARE(stockOf(dm, "P", "", ""), Money(-1));
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXPOS_2 WHERE BillCode = ? AND CostPrice = 0", {code}).toInt(), 3);
 
     // The next ticket of the day takes the next number.
     PosTicket second = ticket(dm, {"6900000000028"});
@@ -150,6 +151,7 @@ void TstPosStore::suspendRecallSettle()
     QCOMPARE(recalled->total(), Money(400));
     PosStore::save(dm, *recalled, true, Money(400), "admin");
     QVERIFY(PosStore::isSettled(dm, code));
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXPOS_2 WHERE BillCode = ? AND CostPrice = 0", {code}).toInt(), 2);
     QCOMPARE(stockOf(dm, "A", "红", "M"), Money(-2));
     QCOMPARE(stockOf(dm, "A", "红", "L"), Money(-2));
     QVERIFY(PosStore::suspended(dm).isEmpty());
@@ -186,8 +188,11 @@ void TstPosStore::settleFromListAndBack()
     Tdm &dm = m_set->dm();
     PosTicket t = ticket(dm, {"6900000000011", "6900000000011"});
     const QString code = PosStore::save(dm, t, false, Money(), "admin");
+    // Settling keeps the code's average cost in the ticket's warehouse on its lines.
+    dm.exec("INSERT INTO StockInfo (StockID, SpCode, SpColor, SpSize, SpCount, SpCosQty, SpMoney) VALUES (1, 'A', '蓝', 'S', 0, 4, 90)");
     PosStore::settleStored(dm, code);
     QVERIFY(PosStore::isSettled(dm, code));
+    QCOMPARE(Money::fromVariant(dm.scalar("SELECT MIN(CostPrice) FROM SXPOS_2 WHERE BillCode = ?", {code})), Money::fromString("22.5"));
     // The amount due is recorded as money taken.
     QCOMPARE(Money::fromVariant(dm.scalar("SELECT GetedMoney FROM SXPOS WHERE BillCode = ?", {code})), Money(200));
     QCOMPARE(stockOf(dm, "A", "红", "M"), Money(-2));

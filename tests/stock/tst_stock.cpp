@@ -290,6 +290,14 @@ void TstStock::lowerGridCostAndValue()
     QCOMPARE(StockView::averageCost(Money(20), Money(240)), Money(12));
     QCOMPARE(StockView::averageCost(Money(), Money(5)), Money());
     QCOMPARE(StockView::stockValue(Money(15), Money(20), Money(240)), Money(180));
+    // A cost that does not divide evenly: 3 for 100 costs 33.3333 each, not 33.
+    Posting::audit(dm, BillKind::CKJH, store(dm, BillKind::CKJH, 1, {{"B", "红", "M", 3, 10}}), "admin");
+    dm.exec("UPDATE StockInfo SET SpMoney = 100 WHERE SpCode = 'B'");
+    const ListQuery b = StockView::stockRows(dm, "B", 0, false);
+    QSqlQuery rb = dm.exec(b.innerSql(), b.values());
+    QVERIFY(rb.next());
+    QCOMPARE(Money::fromVariant(rb.value("SpCosPrice")), Money::fromString("33.3333"));
+    QCOMPARE(Money::fromVariant(rb.value("SpMoney")), Money::fromString("100"));
     const ListQuery hidden = StockView::stockRows(dm, "A", 1, true);
     QCOMPARE(rowsOf(dm, hidden.innerSql(), hidden.values(), {"SpColor"}), QStringList({"红", "蓝"}));
 }
