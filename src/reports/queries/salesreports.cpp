@@ -261,12 +261,11 @@ ListQuery profit(const Dialect &d, ProfitBy by, const QDate &from, const QDate &
     const QString issues = soldPart(d, Issues, s, mode, q.own, from, to);
     const QString returns = soldPart(d, Returns, s, mode, q.own, from, to);
     // The cost base of each goods code in each warehouse, once, whatever number of
-    // colour and size rows it has; 0 when nothing entered it.
-    const QString cost = QStringLiteral(
-        "SELECT k.StockID AS StockID, k.SpCode AS SpCode, CASE WHEN COALESCE(SUM(k.SpCosQty), 0) = 0 THEN 0 "
-        "ELSE SUM(k.SpMoney) * 1.0 / SUM(k.SpCosQty) END AS AvgCost FROM StockInfo k "
-        "WHERE EXISTS (SELECT 1 FROM sold s WHERE s.StockID = k.StockID AND s.SpCode = k.SpCode) "
-        "GROUP BY k.StockID, k.SpCode");
+    // colour and size rows it has; 0 when nothing entered it. Rounded as the cost
+    // price a line keeps at audit, so both modes agree until a purchase moves it.
+    const QString cost = QStringLiteral("SELECT k.StockID AS StockID, k.SpCode AS SpCode, ROUND(%1, 4) AS AvgCost "
+                                        "FROM StockInfo k GROUP BY k.StockID, k.SpCode")
+                             .arg(Dialect::ratio(QStringLiteral("SUM(k.SpMoney)"), QStringLiteral("SUM(k.SpCosQty)")));
     const QString charged = mode == CostMode::AtSale
         ? QStringLiteral("s.SaleCost + s.OpenQty * COALESCE(c.AvgCost, 0)")
         : QStringLiteral("s.SpQty * COALESCE(c.AvgCost, 0)");
