@@ -1,7 +1,6 @@
 // The document detail reports of the 报表 menu: which lines each kind lists for a
 // period, filters and audit state, on every backend; and the page driven offscreen.
 #include "detailreports.h"
-#include "keptpresenter.h"
 #include "pagetesthelpers.h"
 #include "reportpainter.h"
 #include "reportprinting.h"
@@ -369,6 +368,7 @@ void TstDetailReports::salesIssuePage()
     page->btnCount->click();
     QCOMPARE(PageTest::column(page->grid(), "BillCode"), QStringList({"XS1", "XS1"}));
     QVERIFY(!page->check(FilterField::Fee));
+    screenshot(page.get(), "sxchdetail");
 
     // 查看 opens the current row's document in view mode.
     QString opened;
@@ -409,13 +409,17 @@ void TstDetailReports::transferPagePrints()
     QCOMPARE(page->check(FilterField::SpCode)->text(), QStringLiteral("商品编码"));
     QVERIFY(page->rbAudited->isChecked());
     QCOMPARE(PageTest::column(page->grid(), "BillCode"), QStringList({"DB1"}));
-    KeptPresenter presenter;
+    KeptReport kept;
     whenModal<TfrmReport>([](TfrmReport *report) { report->btnOKClick(); });
     page->btnPrint->click();
-    QVERIFY2(presenter.text.contains("仓库调拨明细报表"), qPrintable(presenter.text.left(300) + m_dialogs->texts().join("|")));
-    QVERIFY(presenter.text.contains(page->dDate1->date().toString("yyyy-MM-dd")));
-    QVERIFY(presenter.text.contains("衬衫"));
-    QCOMPARE(presenter.rows, 1);
+    const QString text = kept.report.plainText();
+    QVERIFY2(text.contains("仓库调拨明细报表"), qPrintable(text.left(300) + m_dialogs->texts().join("|")));
+    QVERIFY(text.contains(page->dDate1->date().toString("yyyy-MM-dd")));
+    QCOMPARE(text.count("衬衫"), 1);
+    QVERIFY(text.contains("总仓") && text.contains("分仓"));
+    const QString out = qEnvironmentVariable("LTSALE_REPORT_OUT");
+    if (!out.isEmpty())
+        QVERIFY(ReportPainter::writeImages(kept.report, out + "/调拨明细.png", "PNG", 100));
 }
 
 // A long sales detail: the column header on every page, the period and the company
