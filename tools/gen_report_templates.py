@@ -476,6 +476,117 @@ def sales_reports():
         assert sum(c[2] for c in cols) == width, (cols, width)
 
 
+# ------------------------------------------------------- document detail reports
+# The twelve detail reports of the 报表 menu print the page's rows (从表, fields as
+# the page's query names them) with the period the page asked for. Wide kinds go
+# on A4 landscape; the column header repeats on every page.
+
+A4_LANDSCAPE = dict(A4, orientation="landscape")
+NUMERIC = {"count", "price", "money"}
+
+
+def detail_columns(spec):
+    """(caption, field, width, format) -> the column tuples of columns_header/row."""
+    cols = []
+    for caption, field, w, fmt in spec:
+        align = "right" if fmt in NUMERIC else ("center" if fmt == "date" or w <= 12 else "left")
+        cols.append((caption, "[从表.%s]" % field, w, fmt, align))
+    return cols
+
+
+def detail_report(name, title, page, spec, summed):
+    cols = detail_columns(spec)
+    width = sum(c[2] for c in cols)
+    usable = 277 if page.get("orientation") == "landscape" else 190
+    assert width == usable, (name, width, usable)
+    head = [
+        text(0, 0, width, 8, "[CompanyName]", size=15, bold=True, align="center"),
+        text(0, 8, width, 6.5, title, size=13, bold=True, align="center"),
+        text(0, 15.5, width, 5, "统计期间：[Format(bBeginDate, 'yyyy-MM-dd')] 至 [Format(bEndDate, 'yyyy-MM-dd')]"),
+    ]
+    # The totals: the label spans the columns before the first summed one.
+    fields = {c[0]: f for c, f in zip(cols, (s[1] for s in spec))}
+    first = min(i for i, c in enumerate(cols) if c[0] in summed)
+    span = sum(c[2] for c in cols[:first])
+    totals, x = [text(0, 0, span, HEAD_H, "合  计", align="center", bold=True, border="all")], span
+    for caption, _, w, fmt, _ in cols[first:]:
+        content = "[Sum(从表.%s)]" % fields[caption] if caption in summed else ""
+        totals.append(text(x, 0, w, HEAD_H, content, align="right", bold=True, border="all", format=fmt))
+        x += w
+    write(name, report(title, page, [
+        band("pageheader", 22, head),
+        band("header", HEAD_H, columns_header(cols)),
+        band("detail", ROW_H, columns_row(cols), grow=True),
+        band("footer", HEAD_H, totals),
+        band("pagefooter", 5, [text(0, 0, width, 5, "第 [Page] 页 / 共 [TotalPages] 页", align="right", size=8)]),
+    ]))
+
+
+def trading_detail(name, title, unit, man, qty, price, money):
+    detail_report(name, title, A4_LANDSCAPE, [
+        ("单据编号", "BillCode", 34, None), ("业务日期", "dDate", 20, "date"), (unit, "TheUnit", 29, None),
+        ("经手人", man, 16, None), ("款号款式", "SpCode", 26, None), ("商品名称", "SpName", 36, None),
+        ("规格型号", "SpKg", 18, None), ("颜色", "SpColor", 12, None), ("尺码", "SpSize", 12, None),
+        ("单位", "SpDw", 10, None), (qty, "SpQty", 16, "count"), (price, "SpPrice", 17, "price"),
+        ("折扣", "JK", 11, None), (money, "SpMoney", 20, "money"),
+    ], [qty, money])
+
+
+def warehouse_detail(name, title, man, type_label):
+    detail_report(name, title, A4_LANDSCAPE, [
+        ("单据编号", "BillCode", 34, None), ("业务日期", "dDate", 20, "date"), (type_label, "InOutType", 18, None),
+        ("经手人", man, 16, None), ("款号款式", "SpCode", 26, None), ("商品名称", "SpName", 34, None),
+        ("规格型号", "SpKg", 18, None), ("颜色", "SpColor", 12, None), ("尺码", "SpSize", 12, None),
+        ("单位", "SpDw", 10, None), ("数量", "SpQty", 16, "count"), ("单价", "SpPrice", 17, "price"),
+        ("金额", "SpMoney", 20, "money"), ("备注", "SpNote", 24, None),
+    ], ["数量", "金额"])
+
+
+def fee_detail(name, title, man, money):
+    detail_report(name, title, A4, [
+        ("单据编号", "BillCode", 36, None), ("业务日期", "dDate", 22, "date"), ("经手人", man, 18, None),
+        ("费用项目", "FeeName", 36, None), (money, "FeeMoney", 24, "money"), ("银行名称", "BankName", 24, None),
+        ("备注", "FeeNote", 30, None),
+    ], [money])
+
+
+def settlement_detail(name, title, unit, man, amount):
+    detail_report(name, title, A4, [
+        ("单据编号", "BillCode", 34, None), ("业务日期", "dDate", 20, "date"), (unit, "TheUnit", 30, None),
+        ("经手人", man, 16, None), ("业务单据号", "BusBillCode", 34, None), ("单据类型", "BillType", 18, None),
+        (amount, "ThisGet", 22, "money"), ("备注", "GetNote", 16, None),
+    ], [amount])
+
+
+def detail_reports():
+    trading_detail("销售出货明细", "销售出库明细报表", "客户", "SXMan", "销售数量", "单价", "销售金额")
+    trading_detail("销售退货明细", "销售退货明细报表", "客户", "SXMan", "退货数量", "单价", "退货金额")
+    trading_detail("采购进货明细", "采购入库明细报表", "供应商", "JHMan", "采购数量", "采购价格", "采购金额")
+    trading_detail("采购退货明细", "采购退货明细报表", "供应商", "THMan", "退货数量", "退货价格", "退货金额")
+    warehouse_detail("入库明细", "其它入库明细报表", "RKMan", "入库类型")
+    warehouse_detail("出库明细", "其它出库明细报表", "CKMan", "出库类型")
+    detail_report("盘点明细", "库存盘点明细报表", A4_LANDSCAPE, [
+        ("单据编号", "BillCode", 34, None), ("业务日期", "dDate", 20, "date"), ("经手人", "PDMan", 16, None),
+        ("款号款式", "SpCode", 26, None), ("商品名称", "SpName", 36, None), ("规格型号", "SpKg", 18, None),
+        ("颜色", "SpColor", 12, None), ("尺码", "SpSize", 12, None), ("单位", "SpDw", 10, None),
+        ("系统库存", "SpSysQty", 18, "count"), ("实际库存", "SpPDQty", 18, "count"),
+        ("损溢数量", "SpQty", 18, "count"), ("备注", "SpNote", 39, None),
+    ], ["损溢数量"])
+    detail_report("调拨明细", "仓库调拨明细报表", A4_LANDSCAPE, [
+        ("单据编号", "BillCode", 34, None), ("业务日期", "dDate", 20, "date"), ("调出仓", "OutCKName", 20, None),
+        ("调入仓", "InCKName", 20, None), ("经手人", "DBMan", 16, None), ("商品编码", "SpCode", 26, None),
+        ("商品名称", "SpName", 34, None), ("颜色", "SpColor", 12, None), ("尺码", "SpSize", 12, None),
+        ("单位", "SpDw", 10, None), ("调拨数量", "SpQty", 16, "count"), ("单价", "SpPrice", 17, "price"),
+        ("金额", "SpMoney", 20, "money"), ("备注", "SpNote", 20, None),
+    ], ["调拨数量", "金额"])
+    fee_detail("收入明细", "收入单据明细报表", "SRMan", "收入金额")
+    fee_detail("支出明细", "支出单据明细报表", "ZCMan", "支出金额")
+    settlement_detail("收款单明细", "销售收款单明细报表", "客户", "SKMan", "收款抵账金额")
+    settlement_detail("付款单明细", "采购付款单明细报表", "供应商", "FKMan", "付款抵账金额")
+
+
+
 if __name__ == "__main__":
     main()
     sales_reports()
+    detail_reports()

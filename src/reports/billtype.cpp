@@ -84,7 +84,7 @@ const QList<ReportKind> &kinds()
         none(btSPCKCount, "btSPCKCount"),
         none(btSXSKCount, "btSXSKCount"),
         none(btJHFKCount, "btJHFKCount"),
-        none(btCKDBDetail, "btCKDBDetail"),
+        query(btCKDBDetail, "btCKDBDetail", "调拨明细", "dsQryDBDetail"),
         query(btStockSizeMatrix, "btStockSizeMatrix", "库存尺码横排", "dsQrySizeMatrix", "dsQrySizeMatrix2"),
         query(btAging, "btAging", "账龄分析", "dsQryAging"),
         query(btPartnerStatement, "btPartnerStatement", "往来对账单", "dsQryPartnerStatement"),

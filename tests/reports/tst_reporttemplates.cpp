@@ -32,6 +32,12 @@ AppSettings shop()
     return s;
 }
 
+// The twelve document detail reports of the 报表 menu.
+bool isDetailReportKind(TBillType t)
+{
+    return (t >= btSXDetail && t <= btZCDetail) || t == btFKDetail || t == btSKDetail || t == btCKDBDetail;
+}
+
 int countRowsOf(const PreparedReport &r, const ReportBand *band)
 {
     int n = 0;
@@ -67,13 +73,13 @@ private slots:
         QDir().mkpath(m_out);
     }
 
-    // Every kind with a template name has its file; the kinds 50 to 59 have none.
+    // Every kind with a template name has its file; the kinds 50 to 58 have none.
     void everyKindHasItsTemplate()
     {
         for (int k = 0; k < BillTypeCount; ++k) {
             const ReportKind &kind = reportKind(TBillType(k));
             QCOMPARE(int(kind.type), k);
-            if (k >= 50 && k <= btCKDBDetail) {
+            if (k >= 50 && k < btCKDBDetail) {
                 QVERIFY(kind.templateName.isEmpty());
                 continue;
             }
@@ -81,7 +87,7 @@ private slots:
             const bool delivered = isDocumentKind(kind.type) || kind.type == btPos || isLabelKind(kind.type)
                 || kind.type == btStockViewSum || kind.type == btStockViewGroup || kind.type == btStockViewDetail
                 || kind.type == btInOutReport || kind.type == btNotGet || kind.type == btNotPay || kind.type == btYsSum
-                || kind.type == btYfSum || kind.type >= btStockSizeMatrix
+                || kind.type == btYfSum || kind.type >= btStockSizeMatrix || isDetailReportKind(kind.type)
                 || (kind.type >= btDayReport && kind.type <= btCustomReport) || kind.type == btSpCos
                 || kind.type == btEmpCos || kind.type == btCusCos;
             const QString file = Resources::path(QStringLiteral("Reports/%1.xml").arg(kind.templateName));

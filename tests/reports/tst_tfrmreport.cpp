@@ -122,12 +122,13 @@ private slots:
     void kindsWithoutTemplate()
     {
         RecordingDialogs dialogs;
-        for (int k = 50; k <= btCKDBDetail; ++k) {
+        // The transfer detail (59) has had its own template since the detail reports came.
+        for (int k = 50; k < btCKDBDetail; ++k) {
             TfrmReport form(m_set->dm());
             form.ShowReport(TBillType(k), QStringLiteral("XS.1"));
             form.ShowReport(TBillType(k), Fixtures::labelRows(), Fixtures::labelRows());
         }
-        QCOMPARE(dialogs.messages.size(), 20);
+        QCOMPARE(dialogs.messages.size(), 18);
         for (const RecordingDialogs::Message &m : dialogs.messages) {
             QCOMPARE(m.caption, QStringLiteral("错误提示"));
             QCOMPARE(m.text, QStringLiteral("报表文件不存在，请联系软件开发商。"));
