@@ -308,7 +308,7 @@ def receipt():
         text(0, 0, w, 6, "[CompanyName]", size=11, bold=True, align="center", wrap=True),
         text(0, 6.5, w, 4, "单号：[主表.BillCode]", size=8),
         text(0, 10.5, w, 4, "顾客：[主表.TheUnit]", size=8),
-        text(0, 14.5, w, 4, "日期：[主表.dDate]", size=8, format="date"),
+        text(0, 14.5, w, 4, "时间：[主表.LastDate]", size=8, format="datetime"),
         text(0, 18.5, w, 4, "收银：[主表.SXMan]", size=8),
         line(0, 23, w, 23, width=0.2, style="dash"),
         text(0, 23.5, 20, 4, "名称", size=8),
@@ -322,12 +322,15 @@ def receipt():
         text(20, 4, 9, 4, "[从表.SpQty]", size=8, align="right", format="count"),
         text(29, 4, 11, 4, "[从表.JKPrice]", size=8, align="right", format="price"),
         text(40, 4, 13, 4, "[从表.SpMoney]", size=8, align="right", format="money"),
+        text(0, 8, w, 4, "[IIf(从表.JK <> 1, '  原价 ' + Format(从表.SpPrice, 'price') + '  折扣 ' + Format(从表.JK, '0.##'), '')]",
+             size=7),
     ]
     summary = [
         line(0, 0.5, w, 0.5, width=0.2, style="dash"),
         text(0, 1, 26, 4.5, "数量：[Sum(从表.SpQty)]", size=8, format="count"),
-        text(26, 1, 27, 4.5, "合计：￥[Sum(从表.SpMoney)]", size=9, bold=True, align="right", format="money"),
-        text(0, 5.5, w, 4, "实收：￥[主表.GetedMoney]", size=8, format="money"),
+        text(26, 1, 27, 4.5, "应收：￥[Sum(从表.SpMoney)]", size=9, bold=True, align="right", format="money"),
+        text(0, 5.5, 26, 4, "实收：￥[PosReceived]", size=8, format="money"),
+        text(26, 5.5, 27, 4, "找零：￥[PosChange]", size=8, align="right", format="money"),
         line(0, 10, w, 10, width=0.2, style="dash"),
         text(0, 10.5, w, 4, "电话：[CompanyPhone]", size=8),
         text(0, 14.5, w, 4, "地址：[CompanyAddress]", size=8, wrap=True),
@@ -335,8 +338,8 @@ def receipt():
     ]
     write("前台小票", report("前台小票", dict(width=57, height="auto", margin_left=2, margin_right=2,
                                                margin_top=2, margin_bottom=4),
-                             [band("title", 28.5, title), band("detail", 8, detail, grow=True),
-                              band("summary", 24.5, summary)], size=8))
+                             [band("title", 28.5, title), band("detail", 12, detail, grow=True),
+                              band("summary", 33.5, summary)], size=8))
 
 
 # ------------------------------------------------------------------- labels
@@ -361,7 +364,7 @@ def labels():
         text(0, 22.5, w, 4, "[从表.SpCode]", size=7, align="center"),
     ])
     label("条码名称", "条码+名称标签", [
-        text(0, 0, w, 5, "[从表.SpName]", size=9, bold=True, align="center"),
+        text(0, 0, w, 5, "[从表.SpName]", size=9, bold=True, align="center", shrink_to_fit=True),
         barcode(0, 5.5, w, 18, "[从表.SpSN]", type="auto", size=7),
         text(0, 23, w, 4, "款号：[从表.SpCode]", size=7, align="center"),
     ])
@@ -371,13 +374,13 @@ def labels():
         text(0, 23, w, 4, "款号：[从表.SpCode]", size=7, align="center"),
     ])
     label("条码名称单价", "条码+名称+单价标签", [
-        text(0, 0, w, 5, "[从表.SpName]", size=9, bold=True, align="center"),
+        text(0, 0, w, 5, "[从表.SpName]", size=9, bold=True, align="center", shrink_to_fit=True),
         barcode(0, 5, w, 16.5, "[从表.SpSN]", type="auto", size=7),
         text(0, 22, w, 5, price, size=9, bold=True, align="center", format="price"),
     ])
     label("条码名称尺码单价", "条码+名称+尺码+单价标签", [
-        text(0, 0, w, 4.5, "[从表.SpName]", size=8.5, bold=True, align="center"),
-        text(0, 4.5, w, 4, "颜色：[从表.SpColor]  尺码：[从表.SpSize]", size=7.5, align="center"),
+        text(0, 0, w, 5, "[从表.SpName]", size=8.5, bold=True, align="center", shrink_to_fit=True),
+        text(0, 5, w, 3.5, "颜色：[从表.SpColor]  尺码：[从表.SpSize]", size=7.5, align="center"),
         barcode(0, 8.5, w, 14, "[从表.SpSN]", type="auto", size=7),
         text(0, 22.5, w, 4.5, price, size=8.5, bold=True, align="center", format="price"),
     ])
@@ -390,7 +393,7 @@ def labels():
     label("标准标签", "标准标签", [
         text(inset, top, cw, 4.6, "[CompanyName]", size=9, bold=True, align="center"),
         line(inset, top + 5, inset + cw, top + 5, width=0.15),
-        text(inset, top + 5.3, cw, 4, "品名：[从表.SpName]", size=8),
+        text(inset, top + 5.3, cw, 4, "品名：[从表.SpName]", size=8, shrink_to_fit=True),
         text(inset, top + 9.3, 38, 4, "款号：[从表.SpCode]", size=8),
         text(inset + 38, top + 9.3, cw - 38, 4, "零售价", size=8, align="right"),
         text(inset, top + 13.3, 38, 4.5, "颜色：[从表.SpColor]  尺码：[从表.SpSize]", size=8),
