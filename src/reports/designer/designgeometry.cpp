@@ -31,10 +31,11 @@ QRectF resized(const QRectF &r, Handle handle, const QPointF &delta, double grid
         return QRectF(a, b);
     }
     double left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
-    const bool movesLeft = handle == TopLeft || handle == Left || handle == BottomLeft;
-    const bool movesRight = handle == TopRight || handle == Right || handle == BottomRight;
-    const bool movesTop = handle == TopLeft || handle == Top || handle == TopRight;
-    const bool movesBottom = handle == BottomLeft || handle == Bottom || handle == BottomRight;
+    // An edge the drag did not move stays where it is, off the grid or not.
+    const bool movesLeft = delta.x() != 0 && (handle == TopLeft || handle == Left || handle == BottomLeft);
+    const bool movesRight = delta.x() != 0 && (handle == TopRight || handle == Right || handle == BottomRight);
+    const bool movesTop = delta.y() != 0 && (handle == TopLeft || handle == Top || handle == TopRight);
+    const bool movesBottom = delta.y() != 0 && (handle == BottomLeft || handle == Bottom || handle == BottomRight);
     if (movesLeft)
         left = qMin(snap(left + delta.x(), grid), right - MinSize);
     if (movesRight)

@@ -21,7 +21,7 @@ enum Handle { None = -1, TopLeft, Top, TopRight, Right, BottomRight, Bottom, Bot
 // `r` dragged by `delta`: its top-left corner lands on the grid when `grid` > 0.
 QRectF moved(const QRectF &r, const QPointF &delta, double grid);
 // `r` with the edges of `handle` dragged by `delta`, those edges on the grid, never
-// smaller than MinSize.
+// smaller than MinSize. An edge whose direction `delta` leaves at zero stays put.
 QRectF resized(const QRectF &r, Handle handle, const QPointF &delta, double grid, bool isLine);
 
 enum class Align { Left, HCenter, Right, Top, VCenter, Bottom, SameWidth, SameHeight };
