@@ -133,6 +133,14 @@ private slots:
         const ObjectRef next{ref.band, ref.index + 1};
         QTest::mouseClick(canvas, Qt::LeftButton, Qt::ControlModifier, canvas->objectArea(next).center().toPoint());
         QCOMPARE(w.document().selection(), (QList<ObjectRef>{ref, next}));
+        // A frame drawn from the caption of the column header over its first two cells.
+        int header = 0;
+        while (t.bands[header].type != ReportBand::Type::Header)
+            ++header;
+        const QRectF area = canvas->bandArea(header);
+        drag(canvas, area.topLeft() + QPointF(1, -5), area.topLeft() + QPointF(20, 3) * canvas->scale());
+        QCOMPARE(w.document().selection(), (QList<ObjectRef>{{header, 0}, {header, 1}}));
+        w.document().setSelection({ref, next});
 
         const QString out = qEnvironmentVariable("LTSALE_REPORT_OUT");
         if (!out.isEmpty())

@@ -297,6 +297,16 @@ void DesignCanvas::paintEvent(QPaintEvent *)
             p.drawRect(QRectF(c.x() - HandleSize / 2, c.y() - HandleSize / 2, HandleSize, HandleSize));
         }
     }
+    paintRubber(p);
+}
+
+void DesignCanvas::paintRubber(QPainter &p)
+{
+    if (m_rubber.isNull())
+        return;
+    p.setPen(QPen(QColor(0x20, 0x60, 0xd0), 1, Qt::DotLine));
+    p.setBrush(QColor(0x20, 0x60, 0xd0, 0x20));
+    p.drawRect(m_rubber);
 }
 
 void DesignCanvas::mousePressEvent(QMouseEvent *event)
@@ -316,7 +326,8 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
     }
     const ObjectRef ref = objectAt(pos);
     if (!ref.isValid()) {
-        m_drag = Drag::None;
+        m_drag = Drag::Rubber;
+        m_rubber = QRectF(pos, pos);
         m_doc.setSelection({});
         const int band = bandAt(pos);
         if (band >= 0)
@@ -350,6 +361,11 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
             setCursor(Qt::CrossCursor);
         return;
     }
+    if (m_drag == Drag::Rubber) {
+        m_rubber = QRectF(m_pressPos, pos).normalized();
+        update();
+        return;
+    }
     const QPointF delta = (pos - m_pressPos) / m_scale;
     m_preview.clear();
     if (m_drag == Drag::Move) {
@@ -371,6 +387,18 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
         return;
     const Drag drag = m_drag;
     m_drag = Drag::None;
+    if (drag == Drag::Rubber) {
+        QList<ObjectRef> chosen;
+        const ReportTemplate &t = m_doc.reportTemplate();
+        for (int b = 0; b < t.bands.size(); ++b)
+            for (int i = 0; i < t.bands[b].objects.size(); ++i)
+                if (m_rubber.width() > 2 && m_rubber.intersects(objectArea({b, i}).normalized().adjusted(-1, -1, 1, 1)))
+                    chosen << ObjectRef{b, i};
+        m_rubber = QRectF();
+        m_doc.setSelection(chosen);
+        update();
+        return;
+    }
     QList<std::pair<ObjectRef, QRectF>> rects;
     for (auto it = m_preview.cbegin(); it != m_preview.cend(); ++it)
         rects.append({ObjectRef{it.key() / 100000, it.key() % 100000}, it.value()});

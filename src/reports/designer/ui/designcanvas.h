@@ -7,7 +7,8 @@
 
 // The page being designed: its bands in print order, each under a caption strip,
 // with their objects drawn by the engine's own painter. Objects are chosen, moved
-// and sized with the mouse (Ctrl adds to the choice) and with the arrow keys
+// and sized with the mouse (Ctrl adds to the choice, a frame drawn on empty paper
+// chooses what it touches) and with the arrow keys
 // (Shift sizes, Ctrl steps by a tenth of a millimetre off the grid).
 class DesignCanvas : public QWidget
 {
@@ -58,15 +59,17 @@ private:
     std::pair<ObjectRef, DesignGeometry::Handle> handleAt(const QPointF &pos) const;
     QList<DesignGeometry::Handle> handlesOf(ObjectRef ref) const;
     void paintBand(QPainter &p, const BandPlace &place);
+    void paintRubber(QPainter &p);
 
     DesignDocument &m_doc;
     double m_scale = 5;
     bool m_snap = true;
     QList<BandPlace> m_places;
 
-    enum class Drag { None, Move, Resize };
+    enum class Drag { None, Move, Resize, Rubber };
     Drag m_drag = Drag::None;
     QPointF m_pressPos;
+    QRectF m_rubber; // pixels: the frame drawn round the objects to choose
     DesignGeometry::Handle m_handle = DesignGeometry::None;
     ObjectRef m_dragRef;
     QHash<int, QRectF> m_preview; // band * 100000 + index → rect during a drag
