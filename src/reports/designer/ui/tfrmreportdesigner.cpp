@@ -42,7 +42,7 @@ TfrmReportDesigner::TfrmReportDesigner(const DesignContext &context, QWidget *pa
     updateTitle();
     connect(m_doc.undoStack(), &QUndoStack::cleanChanged, this, &TfrmReportDesigner::updateTitle);
     connect(&m_doc, &DesignDocument::changed, this, &TfrmReportDesigner::fillBands);
-    resize(1100, 720);
+    resize(1280, 760);
 }
 
 void TfrmReportDesigner::load()
@@ -127,7 +127,7 @@ void TfrmReportDesigner::buildUi()
     auto *propertyScroll = new QScrollArea(this);
     propertyScroll->setWidget(m_properties);
     propertyScroll->setWidgetResizable(true);
-    propertyScroll->setMinimumWidth(320);
+    propertyScroll->setMinimumWidth(m_properties->minimumSizeHint().width() + 24);
     propertyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     connect(m_canvas, &DesignCanvas::bandClicked, this, [this](int band) {
@@ -150,7 +150,7 @@ void TfrmReportDesigner::buildUi()
     split->addWidget(scroll);
     split->addWidget(propertyScroll);
     split->setStretchFactor(1, 1);
-    split->setSizes({230, 530, 340});
+    split->setSizes({220, 500, 380});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
