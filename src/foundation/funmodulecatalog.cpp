@@ -24,6 +24,9 @@ constexpr FunModuleRow kRows[] = {
     // 【系统管理】 system administration
     {100, 0, "N38", "【系统管理】", 0},
     {101, 100, "mmSysSet", "系统全局参数设置", 1},
+    // Designing a template changes every operator's printouts: a right of its own,
+    // under the system settings (the print dialog is no page of its own).
+    {10101, 101, "rbDesign", "设计报表", 0},
     {102, 100, "mmNetConn", "服务器连接设置", 1},
     {103, 100, "mmOperMan", "系统操作员管理", 1},
     {10301, 103, "btnAdd", "新建", 0},

@@ -108,10 +108,10 @@ private slots:
         QCOMPARE(list->currentItem()->text(0), QStringLiteral("报表模版"));
         QVERIFY(form.findChild<QRadioButton *>(QStringLiteral("rbPreview"))->isChecked());
         QCOMPARE(form.findChild<QRadioButton *>(QStringLiteral("rbPrint"))->text(), QStringLiteral("直接打印"));
-        // There is no designer yet: the choice is there, but cannot be taken.
+        // It opens the designer (tst_reportdesignerwindow).
         auto *design = form.findChild<QRadioButton *>(QStringLiteral("rbDesign"));
         QCOMPARE(design->text(), QStringLiteral("设计报表"));
-        QVERIFY(!design->isEnabled());
+        QVERIFY(design->isEnabled());
         QCOMPARE(form.findChild<QPushButton *>(QStringLiteral("btnOK"))->text(), QStringLiteral("确定(&Y)"));
         QCOMPARE(form.findChild<QPushButton *>(QStringLiteral("btnClose"))->text(), QStringLiteral("关闭(&C)"));
         const QString out = qEnvironmentVariable("LTSALE_REPORT_OUT");

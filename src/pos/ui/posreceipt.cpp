@@ -3,6 +3,7 @@
 #include "posstore.h"
 
 #include "reportbinding.h"
+#include "reportdesign.h"
 #include "reportprinting.h"
 #include "reporttemplate.h"
 #include "reporttemplates.h"
@@ -88,12 +89,16 @@ void print(Tdm &dm, const QString &billCode, const PosSettings &settings, bool d
     if (!design && !settings.ifPrint)
         return;
     try {
-        const Laid laid = layOut(dm, billCode, settings.narrow, received);
         if (design) {
-            ShowInfo(QStringLiteral("小票设计器尚未提供，现以只读方式显示小票模板（%1）的效果。")
-                         .arg(ReportTemplates::fileName(dm.settings(), btPos)));
-            reportPresenter().preview(laid.engine, laid.report, {laid.data.detail, laid.data.main}, parent);
-        } else if (settings.ifPrview) {
+            // The receipt on the register's bill (empty when none is on screen) feeds the
+            // designer's field list and preview.
+            const ReportData data = ReportBinding::bindBill(dm.db(), btPos, billCode);
+            ReportDesign::open(&dm, dm.settings(), btPos, data, ReportBinding::variables(dm.settings(), data, {}, {}),
+                               parent);
+            return;
+        }
+        const Laid laid = layOut(dm, billCode, settings.narrow, received);
+        if (settings.ifPrview) {
             reportPresenter().print(laid.report);
         } else {
             reportPresenter().preview(laid.engine, laid.report, {laid.data.detail, laid.data.main}, parent);

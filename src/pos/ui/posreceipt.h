@@ -21,9 +21,9 @@ PreparedReport prepare(Tdm &dm, const QString &billCode, bool narrow = false, st
 constexpr double NarrowWidth = 48;
 
 // PrintBill of the register: with IfPrint set, straight to the printer when
-// IfPrview is set, else the preview. `design` shows the template read-only on the
-// bill, since the receipt has no designer of its own. Messages go through the
-// user dialogs.
+// IfPrview is set, else the preview. `design` opens the report designer on the
+// receipt template, with this bill for its fields and preview. Messages go through
+// the user dialogs.
 void print(Tdm &dm, const QString &billCode, const PosSettings &settings, bool design, QWidget *parent = nullptr,
            std::optional<Money> received = {});
 

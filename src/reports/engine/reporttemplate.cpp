@@ -89,7 +89,9 @@ ReportBand::Type bandType(const QXmlStreamReader &xml, const QString &name)
     fail(xml, QStringLiteral("未知的区域类型 %1").arg(name));
 }
 
-QString defaultDataset(ReportBand::Type type)
+} // namespace
+
+QString ReportBand::defaultDataset(ReportBand::Type type)
 {
     switch (type) {
     case ReportBand::Type::Master:
@@ -105,6 +107,8 @@ QString defaultDataset(ReportBand::Type type)
         return {};
     }
 }
+
+namespace {
 
 int readBorders(const QXmlStreamReader &xml, const QString &text)
 {
@@ -158,6 +162,9 @@ ReportObjectPtr readObject(QXmlStreamReader &xml, const ReportFont &font, const 
         fail(xml, QStringLiteral("未知的对象 %1").arg(tag));
     const Attrs a(xml);
     auto o = std::make_shared<ReportObject>();
+    o->element = tag;
+    for (const QXmlStreamAttribute &attr : xml.attributes())
+        o->attributes.append({attr.qualifiedName().toString(), attr.value().toString()});
     o->font = readFont(a, font);
     o->color = a.color("color", Qt::black);
     o->fill = a.color("fill", QColor());
@@ -180,6 +187,7 @@ ReportObjectPtr readObject(QXmlStreamReader &xml, const ReportFont &font, const 
     if (tag == QLatin1String("image")) {
         o->kind = ReportObject::Kind::Image;
         const QString src = a.text("src");
+        o->imageSource = src;
         const QString file = resolveInside(imageRoot, src);
         if (file.isEmpty())
             fail(xml, QStringLiteral("图片 %1 必须是 Reports 文件夹中的相对路径").arg(src));
@@ -217,6 +225,7 @@ ReportObjectPtr readObject(QXmlStreamReader &xml, const ReportFont &font, const 
         const QString content = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (xml.hasError())
             fail(xml, xml.errorString());
+        o->source = content;
         try {
             o->text = ReportExpr::parseText(content);
         } catch (const ReportError &e) {
@@ -350,7 +359,7 @@ ReportTemplate ReportTemplate::parse(const QByteArray &data, const QString &imag
                 if (other.type == b.type)
                     fail(xml, QStringLiteral("区域 %1 重复").arg(a.text("type")));
             }
-            b.dataset = a.text("dataset", defaultDataset(b.type));
+            b.dataset = a.text("dataset", ReportBand::defaultDataset(b.type));
             b.height = a.number("height", 0);
             if (b.height <= 0)
                 fail(xml, QStringLiteral("区域的高度必须大于 0"));

@@ -48,6 +48,14 @@ struct ReportObject
     QImage image;     // Image: loaded from Reports/ when the template is read
     QString symbology = QStringLiteral("code128"); // Barcode: code128, ean13 or auto
     bool showText = true;
+    // As written in the file, for the designer and the template writer: the content
+    // of a text or barcode with its expressions in [ ], and the picture's file name.
+    QString source;
+    QString imageSource;
+    // The element and attributes the object was read from, so that a writer keeps an
+    // object of a kind it does not edit as it was written.
+    QString element;
+    QList<std::pair<QString, QString>> attributes;
 };
 using ReportObjectPtr = std::shared_ptr<const ReportObject>;
 
@@ -66,6 +74,9 @@ struct ReportBand
     QString link;               // Detail: field that ties its rows to the master record
     bool newPageAfter = false;  // one record per page (labels on single sheets)
     QList<ReportObjectPtr> objects;
+
+    // "主表" for the master band, "从表" for the detail and the bands around it …
+    static QString defaultDataset(Type type);
 };
 
 struct ReportPage

@@ -3,6 +3,7 @@
 #include "appsettings.h"
 #include "inifile.h"
 #include "lterror.h"
+#include "reportdesign.h"
 #include "reportlayout.h"
 #include "reportprinting.h"
 #include "reporttemplates.h"
@@ -74,9 +75,6 @@ void TfrmReport::buildUi()
     rbPrint->setObjectName(QStringLiteral("rbPrint"));
     rbDesign = new QRadioButton(QStringLiteral("设计报表"), group);
     rbDesign->setObjectName(QStringLiteral("rbDesign"));
-    // No designer yet: templates are edited as text (Reports/README).
-    rbDesign->setEnabled(false);
-    rbDesign->setToolTip(QStringLiteral("报表设计器尚未提供，请参照 Reports/README 编辑模版文件。"));
     auto *options = new QVBoxLayout(group);
     options->addWidget(rbPreview);
     options->addWidget(rbPrint);
@@ -169,6 +167,12 @@ void TfrmReport::btnOKClick()
 {
     if (!QFileInfo::exists(FstrReportFileName)) {
         ShowError(ReportMessages::TemplateGone);
+        return;
+    }
+    if (rbDesign->isChecked()) {
+        const QList<ReportVariable> vars = ReportBinding::variables(m_settings, m_data, FBeginDate, FEndDate);
+        if (ReportDesign::open(m_dm, m_settings, m_data.kind, m_data, vars, this))
+            accept();
         return;
     }
     try {
