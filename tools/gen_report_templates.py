@@ -39,6 +39,11 @@ def barcode(x, y, w, h, content, **kw):
     return "    <barcode %s>%s</barcode>" % (attrs(x=x, y=y, w=w, h=h, **kw), escape(content))
 
 
+def chart(x, y, w, h, label, value, **kw):
+    """A chart over a dataset: type="bar"|"line", dataset, top, title, format."""
+    return "    <chart %s/>" % attrs(x=x, y=y, w=w, h=h, label=label, value=value, **kw)
+
+
 def band(kind, height, items, **kw):
     return "  <band %s>\n%s\n  </band>" % (attrs(type=kind, height=height, **kw), "\n".join(items))
 

@@ -16,6 +16,11 @@ QString PreparedReport::plainText() const
                 out << item.lines.join(QLatin1Char('\n'));
             if (!item.data.isEmpty())
                 out << item.data;
+            if (item.chart) {
+                if (!item.chart->data.title.isEmpty())
+                    out << item.chart->data.title;
+                out << item.chart->data.labels;
+            }
         }
         out << QStringLiteral("\f");
     }
@@ -150,8 +155,11 @@ public:
             return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
         if (k == QLatin1String("now"))
             return QDateTime::currentDateTime();
-        // A bare field name: the band's own dataset first, then the master, then the lines.
+        // A bare field name: the chart's or the band's own dataset first, then the master,
+        // then the lines.
         QStringList order;
+        if (!m_chartDataset.isEmpty())
+            order << m_chartDataset;
         if (m_band && !m_band->dataset.isEmpty())
             order << m_band->dataset;
         order << QStringLiteral("主表") << QStringLiteral("从表");
@@ -237,6 +245,52 @@ private:
         return out;
     }
 
+    QString evaluateParts(const QList<TextPart> &parts, const QString &format) const
+    {
+        QString out;
+        for (const TextPart &part : parts)
+            out += part.expr ? ReportExpr::display(ReportExpr::evaluate(*part.expr, *this), format, m_e.m_masks)
+                             : part.literal;
+        return out;
+    }
+
+    // One bar or point per row of the chart's dataset: the rows of the group being
+    // printed (as Sum sees them), else all of them.
+    ChartData chartData(const ReportChart &c) const
+    {
+        const ReportDataset &ds = need(c.dataset);
+        const QString k = key(ds.name());
+        const bool grouped = m_groupRows.contains(k);
+        const QList<int> groupRows = m_groupRows.value(k);
+        const int count = grouped ? int(groupRows.size()) : ds.rowCount();
+        const bool had = m_rowOf.contains(k);
+        const int saved = m_rowOf.value(k);
+        // An error ends the whole layout, so nothing below needs restoring on the way out.
+        m_chartDataset = ds.name();
+        QStringList labels;
+        QList<double> values;
+        for (int i = 0; i < count; ++i) {
+            m_rowOf[k] = grouped ? groupRows[i] : i;
+            labels << evaluateParts(c.labelParts, c.labelFormat);
+            values << Money::fromVariant(ReportExpr::evaluate(*c.valueExpr, *this)).toDouble();
+        }
+        m_chartDataset.clear();
+        if (had)
+            m_rowOf[k] = saved;
+        else
+            m_rowOf.remove(k);
+        ChartData d;
+        if (c.top >= 0) {
+            d = ChartData::ranked(labels, values, c.top);
+        } else {
+            d.labels = labels;
+            d.values = values;
+        }
+        d.kind = c.type;
+        d.title = evaluateParts(c.titleParts, QString());
+        return d;
+    }
+
     BandOut layoutBand(const ReportBand &band) const
     {
         const ReportBand *saved = m_band;
@@ -278,6 +332,10 @@ private:
             }
             case ReportObject::Kind::Barcode:
                 item.data = evaluateText(*o, false).trimmed();
+                break;
+            case ReportObject::Kind::Chart:
+                item.chart = std::make_shared<const PreparedChart>(
+                    ChartPainter::prepare(chartData(o->chart), *o, m_e.m_masks));
                 break;
             default:
                 break;
@@ -604,6 +662,7 @@ private:
     QHash<QString, QList<int>> m_pageRows; // lines of each dataset on the current page
     mutable const ReportBand *m_band = nullptr;
     mutable QHash<QString, int> m_rowOf;
+    mutable QString m_chartDataset; // while a chart works out its rows
     QHash<QString, QList<int>> m_groupRows;
     QHash<QString, QHash<QString, QList<int>>> m_linkIndex;
     int m_line = 0;

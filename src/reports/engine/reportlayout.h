@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartpainter.h"
 #include "reportdataset.h"
 #include "reporttemplate.h"
 #include "reporttext.h"
@@ -18,6 +19,7 @@ struct PreparedItem
     QStringList lines; // text, already broken into lines
     double fontSize = 0; // points; 0: the object's own size (a line too wide for its cell is set smaller)
     QString data;      // barcode data
+    std::shared_ptr<const PreparedChart> chart; // a chart's data and value axis
 };
 
 struct PreparedPage

@@ -1,6 +1,7 @@
 #include "reportpainter.h"
 
 #include "barcodepainter.h"
+#include "chartpainter.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -11,7 +12,21 @@
 #include <QSaveFile>
 #include <cmath>
 
+QFont ReportPainter::deviceFont(ReportFont f, QPainter &p, double dpiY, double size)
+{
+    if (size > 0)
+        f.size = size;
+    QFont font = ReportText::font(f);
+    // Point sizes follow the device's own resolution; keep them true to the page's.
+    const int deviceDpi = p.device() ? p.device()->logicalDpiY() : 96;
+    if (deviceDpi > 0 && std::abs(deviceDpi - dpiY) > 0.5)
+        font.setPointSizeF(f.size * dpiY / deviceDpi);
+    return font;
+}
+
 namespace {
+
+using ReportPainter::deviceFont;
 
 class Mapper
 {
@@ -37,18 +52,6 @@ QPen penOf(const ReportObject &o, const Mapper &m)
     pen.setStyle(o.dashed ? Qt::DashLine : Qt::SolidLine);
     pen.setCapStyle(Qt::SquareCap);
     return pen;
-}
-
-QFont deviceFont(ReportFont f, QPainter &p, double dpiY, double size = 0)
-{
-    if (size > 0)
-        f.size = size;
-    QFont font = ReportText::font(f);
-    // Point sizes follow the device's own resolution; keep them true to the page's.
-    const int deviceDpi = p.device() ? p.device()->logicalDpiY() : 96;
-    if (deviceDpi > 0 && std::abs(deviceDpi - dpiY) > 0.5)
-        font.setPointSizeF(f.size * dpiY / deviceDpi);
-    return font;
 }
 
 void paintText(QPainter &p, const PreparedItem &item, const Mapper &m, double dpiY)
@@ -145,6 +148,10 @@ void paintPage(QPainter &p, const PreparedPage &page, double dpiX, double dpiY)
             }
             break;
         }
+        case ReportObject::Kind::Chart:
+            if (item.chart)
+                ChartPainter::paint(p, item.rect, *item.chart, o, dpiX, dpiY);
+            break;
         }
     }
     p.restore();

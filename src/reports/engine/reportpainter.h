@@ -17,6 +17,9 @@ namespace ReportPainter {
 // pixels per inch. Barcodes that cannot be encoded show their reason in red.
 void paintPage(QPainter &painter, const PreparedPage &page, double dpiX, double dpiY);
 
+// The font of `f` (at `size` points when given) for text painted at `dpiY`.
+QFont deviceFont(ReportFont f, QPainter &painter, double dpiY, double size = 0);
+
 // Every page onto a paged device (a printer, a PDF writer): each page gets its own
 // paper size, without margins. False with `error` on failure.
 bool paintAll(QPagedPaintDevice &device, const PreparedReport &report, QString *error = nullptr,

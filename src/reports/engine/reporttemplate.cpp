@@ -153,11 +153,55 @@ Qt::Alignment readAlign(const QXmlStreamReader &xml, const Attrs &a)
     return h | v;
 }
 
+// An expression text of an attribute; its errors name the template's line.
+QList<TextPart> readParts(const QXmlStreamReader &xml, const QString &text)
+{
+    try {
+        return ReportExpr::parseText(text);
+    } catch (const ReportError &e) {
+        fail(xml, e.message());
+    }
+}
+
+void readChart(const QXmlStreamReader &xml, const Attrs &a, ReportChart &c)
+{
+    const QString type = a.text("type", QStringLiteral("bar")).toLower();
+    if (type == QLatin1String("bar"))
+        c.type = ChartData::Kind::Bar;
+    else if (type == QLatin1String("line"))
+        c.type = ChartData::Kind::Line;
+    else
+        fail(xml, QStringLiteral("未知的图表类型 %1（应为 bar 或 line）").arg(type));
+    c.dataset = a.text("dataset", c.dataset);
+    if (c.dataset.isEmpty())
+        fail(xml, QStringLiteral("图表的 dataset 不能为空"));
+    c.label = a.text("label");
+    if (c.label.isEmpty())
+        fail(xml, QStringLiteral("图表缺少 label（每行的名称，如 [从表.日期]）"));
+    c.labelParts = readParts(xml, c.label);
+    c.labelFormat = a.text("label-format");
+    c.value = a.text("value");
+    if (c.value.isEmpty())
+        fail(xml, QStringLiteral("图表缺少 value（每行的数值，如 [从表.金额]）"));
+    const QList<TextPart> value = readParts(xml, c.value);
+    if (value.size() != 1 || !value.first().expr)
+        fail(xml, QStringLiteral("图表的 value 应为一个表达式，如 [从表.金额]"));
+    c.valueExpr = value.first().expr;
+    if (a.has("top")) {
+        bool ok = false;
+        c.top = a.text("top").toInt(&ok);
+        if (!ok || c.top < 0)
+            fail(xml, QStringLiteral("top 应为不小于 0 的整数"));
+    }
+    c.title = a.text("title");
+    c.titleParts = readParts(xml, c.title);
+}
+
 ReportObjectPtr readObject(QXmlStreamReader &xml, const ReportFont &font, const QString &imageRoot)
 {
     const QString tag = xml.name().toString();
     static const QStringList known = {QStringLiteral("text"), QStringLiteral("line"), QStringLiteral("rect"),
-                                      QStringLiteral("image"), QStringLiteral("barcode")};
+                                      QStringLiteral("image"), QStringLiteral("barcode"), QStringLiteral("chart")};
     if (!known.contains(tag))
         fail(xml, QStringLiteral("未知的对象 %1").arg(tag));
     const Attrs a(xml);
@@ -181,6 +225,16 @@ ReportObjectPtr readObject(QXmlStreamReader &xml, const ReportFont &font, const 
         fail(xml, QStringLiteral("%1 的宽和高必须大于 0").arg(tag));
     if (tag == QLatin1String("rect")) {
         o->kind = ReportObject::Kind::Rect;
+        xml.skipCurrentElement();
+        return o;
+    }
+    if (tag == QLatin1String("chart")) {
+        o->kind = ReportObject::Kind::Chart;
+        o->format = a.text("format");
+        // Bars in a colour of their own unless the template gives one.
+        if (!o->fill.isValid())
+            o->fill = QColor(0x44, 0x72, 0xc4);
+        readChart(xml, a, o->chart);
         xml.skipCurrentElement();
         return o;
     }
@@ -404,6 +458,10 @@ QStringList ReportTemplate::datasetNames() const
     for (const ReportBand &b : bands) {
         if (!b.dataset.isEmpty() && !names.contains(b.dataset))
             names << b.dataset;
+        for (const ReportObjectPtr &o : b.objects) {
+            if (o->kind == ReportObject::Kind::Chart && !names.contains(o->chart.dataset))
+                names << o->chart.dataset;
+        }
     }
     return names;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartdata.h"
 #include "reportexpression.h"
 
 #include <QColor>
@@ -22,9 +23,21 @@ struct ReportFont
     bool underline = false;
 };
 
+// A chart object: `label` and `value` worked out for every row of `dataset`.
+struct ReportChart
+{
+    ChartData::Kind type = ChartData::Kind::Bar;
+    QString dataset = QStringLiteral("从表");
+    QString label, value, title; // as written in the template
+    QString labelFormat;
+    QList<TextPart> labelParts, titleParts;
+    ExprPtr valueExpr;
+    int top = -1; // -1: the rows in their order; 0: largest first; N: the N largest and 其他
+};
+
 struct ReportObject
 {
-    enum class Kind { Text, Line, Rect, Image, Barcode };
+    enum class Kind { Text, Line, Rect, Image, Barcode, Chart };
     enum Border { NoBorder = 0, Left = 1, Top = 2, Right = 4, Bottom = 8, AllBorders = 15 };
 
     Kind kind = Kind::Text;
@@ -56,6 +69,7 @@ struct ReportObject
     // object of a kind it does not edit as it was written.
     QString element;
     QList<std::pair<QString, QString>> attributes;
+    ReportChart chart; // Chart: axes in `color`, bars and line in `fill`, value axis in `format`
 };
 using ReportObjectPtr = std::shared_ptr<const ReportObject>;
 

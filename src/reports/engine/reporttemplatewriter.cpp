@@ -50,6 +50,10 @@ bool isKnown(ReportObject::Kind kind)
     case ReportObject::Kind::Image:
     case ReportObject::Kind::Barcode:
         return true;
+    case ReportObject::Kind::Chart:
+        // Written back from the attributes it was read with (the designer moves and
+        // sizes it but does not edit its expressions).
+        return false;
     }
     return false;
 }
@@ -67,6 +71,8 @@ QString elementName(const ReportObject &o)
         return QStringLiteral("image");
     case ReportObject::Kind::Barcode:
         return QStringLiteral("barcode");
+    case ReportObject::Kind::Chart:
+        return QStringLiteral("chart");
     }
     return o.element;
 }
@@ -267,6 +273,8 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o, const ReportFont &b
         w.writeAttribute(QStringLiteral("src"), o.imageSource);
         writeFont(w, o.font, base, "font");
         writeStroke(w, o, "width");
+        break;
+    case ReportObject::Kind::Chart:
         break;
     }
     if (!isKnown(o.kind)) {

@@ -49,6 +49,11 @@ double widthMm(const ReportFont &f, const QString &text)
     return toMm(QFontMetricsF(font(f), &measureDevice()).horizontalAdvance(text));
 }
 
+QString elide(const ReportFont &f, const QString &text, double width)
+{
+    return QFontMetricsF(font(f), &measureDevice()).elidedText(text, Qt::ElideRight, width / 25.4 * MeasureDpi);
+}
+
 namespace {
 
 const QString &openers()

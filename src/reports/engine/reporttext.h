@@ -13,6 +13,8 @@ namespace ReportText {
 QFont font(const ReportFont &f);
 double lineSpacingMm(const ReportFont &f);
 double widthMm(const ReportFont &f, const QString &text);
+// The text cut short with "…" to be no wider than `width`; as it is when it fits.
+QString elide(const ReportFont &f, const QString &text, double width);
 // Breaks the text into lines no wider than `width`: between words and between
 // Chinese characters, never before a closing mark, and not inside a bracketed
 // part such as "（水洗做旧款）" unless that part alone is wider than a line.

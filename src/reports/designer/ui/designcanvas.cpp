@@ -36,6 +36,8 @@ bool drawnByEngine(ReportObject::Kind kind)
     case ReportObject::Kind::Image:
     case ReportObject::Kind::Barcode:
         return true;
+    case ReportObject::Kind::Chart: // needs its rows: a placeholder on the canvas, drawn in the preview
+        return false;
     }
     return false;
 }

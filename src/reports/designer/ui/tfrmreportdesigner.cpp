@@ -415,6 +415,8 @@ void TfrmReportDesigner::insertObject(ReportObject::Kind kind)
         o.text = ReportExpr::parseText(o.source);
         o.symbology = QStringLiteral("auto");
         break;
+    case ReportObject::Kind::Chart:
+        return;
     }
     m_doc.addObject(band, o);
     m_canvas->setFocus();
