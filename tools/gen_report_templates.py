@@ -410,17 +410,12 @@ def labels():
 
 # ------------------------------------------------------------ sales analysis
 
-# The print engine learns the <chart> element in a change of its own; until that is
-# in, the engine refuses it, so the sales reports' charts stay off here. Switch on
-# and run the script again once the engine draws charts.
-SALES_CHARTS = False
-
 A4_LANDSCAPE = dict(A4, orientation="landscape")
 
 
-def chart(width, kind, label, value, title, top=None):
-    return "    <chart %s/>" % attrs(x=0, y=2, w=width, h=80, type=kind, dataset="从表", label=label, value=value,
-                                     top=top, title=title)
+def sales_chart(width, kind, label, value, title, top=None):
+    """The chart under a sales report's totals: the money column over the rows."""
+    return chart(0, 2, width, 80, label, value, type=kind, dataset="从表", top=top, title=title, format="money")
 
 
 def sales_report(name, title, page, cols, summed, chart_item=None):
@@ -437,7 +432,7 @@ def sales_report(name, title, page, cols, summed, chart_item=None):
         band("detail", ROW_H, columns_row(cols), grow=True),
         band("footer", HEAD_H, totals_row(cols, summed)),
     ]
-    if SALES_CHARTS and chart_item:
+    if chart_item:
         bands.append(band("summary", 84, [chart_item]))
     bands.append(band("pagefooter", 5, [
         line(0, 0.5, width, 0.5, width=0.1),
@@ -454,7 +449,7 @@ def sales_reports():
                                          ("年终销售报表", "年终销售报表", "年份", None, "bar")):
         cols = [(label, "[从表.%s]" % label, 60, fmt, "center"), qty, money]
         sales_report(name, title, A4, cols, ["总销售数量", "总销售金额"],
-                     chart(190, kind, "[从表.%s]" % label, "[从表.总销售金额]", "总销售金额"))
+                     sales_chart(190, kind, "[从表.%s]" % label, "[从表.总销售金额]", "总销售金额"))
 
     def col(caption, w, fmt=None, align="left"):
         return (caption, "[从表.%s]" % caption, w, fmt, align)
@@ -463,14 +458,14 @@ def sales_reports():
     ranking = [col("客户简码", 30), col("客户名称", 70), col("审核状态", 24, align="center")] + \
         figures(("销售量", 30, "count"), ("销售额", 36, "money"))
     sales_report("客户销售排行榜", "客户销售排行榜", A4, ranking, ["销售量", "销售额"],
-                 chart(190, "bar", "[从表.客户名称]", "[从表.销售额]", "销售额", top=20))
+                 sales_chart(190, "bar", "[从表.客户名称]", "[从表.销售额]", "销售额", top=20))
     goods = [col("款号款式", 30), col("商品名称", 50), col("规格型号", 22), col("单位", 12, align="center"),
              col("颜色", 16, align="center"), col("尺码", 14, align="center")] + \
         figures(("销售总数量", 24, "count"), ("销售总金额", 28, "money"), ("平均成本", 22, "money"),
                 ("销售总成本", 28, "money"), ("商品利润", 31, "money"))
     sales_report("商品销售利润", "商品利润统计报表", A4_LANDSCAPE, goods,
                  ["销售总数量", "销售总金额", "平均成本", "销售总成本", "商品利润"],
-                 chart(277, "bar", "[从表.款号款式]", "[从表.商品利润]", "商品利润", top=20))
+                 sales_chart(277, "bar", "[从表.款号款式]", "[从表.商品利润]", "商品利润", top=20))
     customers = [col("往来单位编码", 30), col("往来单位名称", 70), col("联系人", 25), col("联系电话", 34)] + \
         figures(("销售总数量", 26, "count"), ("销售总金额", 32, "money"), ("销售总成本", 30, "money"),
                 ("客户利润", 30, "money"))
