@@ -23,7 +23,7 @@ struct Grouping
     QString caption;     // "按供应商统计"
     QString select;      // "a.UnitCode AS 供应商编码, a.TheUnit AS 供应商名称"
     QString groupBy;     // "a.UnitCode, a.TheUnit"
-    QStringList columns; // the result columns select names, in order
+    QStringList columns; // the names select gives its columns, in order
 };
 
 // A total: its result column, what it sums and how it is shown.
