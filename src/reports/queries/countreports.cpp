@@ -24,7 +24,7 @@ Grouping handler(const QString &column)
             {QStringLiteral("经手人")}};
 }
 
-// One row per code, name, specification, unit, colour and size. The other issues
+// One row per code, name, model (规格型号), unit, colour and size. The other issues
 // have always called their code column 款式款号码.
 Grouping goods(const QString &code = QStringLiteral("款式款号"))
 {
