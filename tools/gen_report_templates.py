@@ -588,8 +588,88 @@ def detail_reports():
     settlement_detail("付款单明细", "采购付款单明细报表", "供应商", "FKMan", "付款抵账金额")
 
 
+# --------------------------------------------------- document statistics
+
+# One layout per kind and grouping (<kind>_按供应商 ...): the page hands over the
+# rows of the grouping it shows, whose columns are named as on screen. 主表 holds
+# 报表名称, 报表类型 and 单据范围; the period comes in bBeginDate and bEndDate.
+COUNT_WIDTH = 190
+
+
+def count_columns(grouping, codes, totals):
+    """The columns of a grouping, the goods or partner name taking what is left."""
+    figures = [(t, "[从表.%s]" % t, 28 if len(totals) == 1 else 24, "count" if "数量" in t else "money", "right")
+               for t in totals]
+    if grouping == "partner":
+        cols = [("序号", "[Line]", 10, None, "center"),
+                (codes[0], "[从表.%s]" % codes[0], 32, None, "left"),
+                (codes[1], "[从表.%s]" % codes[1], 0, None, "left")]
+    elif grouping == "handler":
+        cols = [("序号", "[Line]", 10, None, "center"), ("经手人", "[从表.经手人]", 0, None, "left")]
+    else:
+        cols = [("序号", "[Line]", 9, None, "center"),
+                (codes[0], "[从表.%s]" % codes[0], 26, None, "left"),
+                ("商品名称", "[从表.商品名称]", 0, None, "left"),
+                ("规格型号", "[从表.规格型号]", 18, None, "left"),
+                ("单位", "[从表.单位]", 9, None, "center"),
+                ("尺码", "[从表.尺码]", 11, None, "center"),
+                ("颜色", "[从表.颜色]", 13, None, "center")]
+    cols += figures
+    rest = COUNT_WIDTH - sum(c[2] for c in cols)
+    cols = [(c[0], c[1], rest if c[2] == 0 else c[2], c[3], c[4]) for c in cols]
+    assert sum(c[2] for c in cols) == COUNT_WIDTH, cols
+    return cols
+
+
+def count_report(name, title, cols, totals):
+    w = COUNT_WIDTH
+    page_header = [
+        text(0, 0, w, 8, "[CompanyName]", size=15, bold=True, align="center"),
+        text(0, 8, w, 6.5, title, size=13, bold=True, align="center"),
+        line(w / 2 - 25, 14.7, w / 2 + 25, 14.7, width=0.3),
+        text(0, 16, w * 0.45, 5, "统计期间：[bBeginDate] 至 [bEndDate]", format="date"),
+        text(w * 0.45, 16, w * 0.3, 5, "报表类型：[主表.报表类型]", align="center"),
+        text(w * 0.75, 16, w * 0.25, 5, "统计范围：[主表.单据范围]", align="right"),
+    ]
+    bands = [
+        band("pageheader", 22, page_header),
+        band("header", HEAD_H, columns_header(cols)),
+        band("detail", ROW_H, columns_row(cols), grow=True),
+        band("footer", HEAD_H, totals_row(cols, totals)),
+        band("summary", 7, [text(0, 1, w, 5, "共 [Count(从表.%s)] 条记录" % totals[0], size=8)]),
+        band("pagefooter", 5, [
+            line(0, 0.5, w, 0.5, width=0.1),
+            text(0, 0.8, w * 0.5, 4, "打印日期：[Date]", size=7.5, format="date"),
+            text(w * 0.5, 0.8, w * 0.5, 4, "第 [Page] 页 / 共 [TotalPages] 页", size=7.5, align="right"),
+        ]),
+    ]
+    write(name, report(title, A4, bands))
+
+
+COUNT_KINDS = [
+    # (template, title, partner grouping and columns, goods code column, totals)
+    ("采购入库统计", "采购入库单统计报表", ("按供应商", ["供应商编码", "供应商名称"]), "款式款号", ["采购总数量", "采购总金额"]),
+    ("采购退货统计", "采购退货单统计报表", ("按供应商", ["供应商编码", "供应商名称"]), "款式款号", ["退货总数量", "退货总金额"]),
+    ("销售出库统计", "销售出库单统计报表", ("按销售客户", ["客户编码", "客户名称"]), "款式款号", ["销售总数量", "销售总金额"]),
+    ("销售退货统计", "销售退货单统计报表", ("按销售客户", ["客户编码", "客户名称"]), "款式款号", ["退货总数量", "退货总金额"]),
+    ("其它入库统计", "其它入库单统计报表", None, "款式款号", ["入库总数量", "入库总金额"]),
+    ("其它出库统计", "其它出库单统计报表", None, "款式款号码", ["出库总数量", "出库总金额"]),
+    ("收款统计", "销售收款单统计报表", ("按销售客户", ["客户编码", "客户名称"]), None, ["收款总额"]),
+    ("付款统计", "采购付款单统计报表", ("按供应商", ["供应商编码", "供应商名称"]), None, ["付款总额"]),
+]
+
+
+def count_reports():
+    for name, title, partner, code, totals in COUNT_KINDS:
+        if partner:
+            count_report("%s_%s" % (name, partner[0]), title, count_columns("partner", partner[1], totals), totals)
+        count_report(name + "_按经手人", title, count_columns("handler", [], totals), totals)
+        if code:
+            count_report(name + "_按商品", title, count_columns("goods", [code], totals), totals)
+
 
 if __name__ == "__main__":
     main()
     sales_reports()
     detail_reports()
+    count_reports()

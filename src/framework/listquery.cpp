@@ -2,7 +2,17 @@
 
 #include "sql.h"
 
+#include <QRegularExpression>
+
 namespace {
+
+// A field is a name the page's query gives a column. Reports name theirs in Chinese
+// as they are shown (供应商编码); both backends take such names unquoted.
+const QString &fieldName(const QString &field)
+{
+    static const QRegularExpression name(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
+    return name.match(field).hasMatch() ? field : Condition::checkedColumn(field);
+}
 
 // Wrapping the page's query lets ORDER BY and the sums name computed columns by their
 // alias, and keeps the page's GROUP BY intact.
@@ -15,13 +25,13 @@ QString fieldList(const QStringList &fields)
 {
     QStringList out;
     for (const QString &f : fields)
-        out << QStringLiteral("lq.") + Condition::checkedColumn(f);
+        out << QStringLiteral("lq.") + fieldName(f);
     return out.join(QStringLiteral(", "));
 }
 
 QString orderBy(const ListOrder &order)
 {
-    return QStringLiteral(" ORDER BY lq.") + Condition::checkedColumn(order.field)
+    return QStringLiteral(" ORDER BY lq.") + fieldName(order.field)
         + (order.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
 }
 
@@ -63,7 +73,7 @@ QString sums(const ListQuery &query, const QStringList &fields)
 {
     QStringList parts;
     for (const QString &f : fields)
-        parts << QStringLiteral("SUM(ROUND(lq.%1 * 10000))").arg(Condition::checkedColumn(f));
+        parts << QStringLiteral("SUM(ROUND(lq.%1 * 10000))").arg(fieldName(f));
     return QStringLiteral("SELECT ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + wrapped(query);
 }
 

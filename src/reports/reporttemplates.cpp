@@ -10,10 +10,12 @@ QString folder(const AppSettings &s)
     return s.appPath + QStringLiteral("Reports/");
 }
 
-QString fileName(const AppSettings &s, TBillType kind)
+QString fileName(const AppSettings &s, TBillType kind, const QString &variant)
 {
     const QString base = reportKind(kind).templateName;
-    return base.isEmpty() ? QString() : folder(s) + base + QStringLiteral(".xml");
+    if (base.isEmpty())
+        return {};
+    return folder(s) + base + (variant.isEmpty() ? QString() : QLatin1Char('_') + variant) + QStringLiteral(".xml");
 }
 
 int installMissing(const AppSettings &s, QString *error)

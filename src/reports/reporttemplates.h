@@ -11,8 +11,10 @@ struct AppSettings;
 namespace ReportTemplates {
 
 QString folder(const AppSettings &settings);
-// Reports/<base name>.xml of a kind; empty for a kind without a template.
-QString fileName(const AppSettings &settings, TBillType kind);
+// Reports/<base name>.xml of a kind; empty for a kind without a template. A kind
+// printed in several layouts (the statistics by partner, handler or goods) names
+// the layout: Reports/<base name>_<variant>.xml.
+QString fileName(const AppSettings &settings, TBillType kind, const QString &variant = {});
 
 // Copies every delivered template (and its README and pictures) that the home
 // folder lacks; a file already there is never replaced. Returns the number copied;

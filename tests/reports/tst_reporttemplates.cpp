@@ -73,17 +73,16 @@ private slots:
         QDir().mkpath(m_out);
     }
 
-    // Every kind with a template name has its file; the kinds 50 to 58 have none.
+    // Every kind has its template file. The statistics print one layout per
+    // grouping, which tst_countreports checks.
     void everyKindHasItsTemplate()
     {
         for (int k = 0; k < BillTypeCount; ++k) {
             const ReportKind &kind = reportKind(TBillType(k));
             QCOMPARE(int(kind.type), k);
-            if (k >= 50 && k < btCKDBDetail) {
-                QVERIFY(kind.templateName.isEmpty());
-                continue;
-            }
             QVERIFY(!kind.templateName.isEmpty());
+            if ((k >= btCKJHCount && k <= btJHFKCount) || k == btSKCount || k == btFKCount)
+                continue;
             const bool delivered = isDocumentKind(kind.type) || kind.type == btPos || isLabelKind(kind.type)
                 || kind.type == btStockViewSum || kind.type == btStockViewGroup || kind.type == btStockViewDetail
                 || kind.type == btInOutReport || kind.type == btNotGet || kind.type == btNotPay || kind.type == btYsSum

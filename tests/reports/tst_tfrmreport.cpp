@@ -119,6 +119,8 @@ private slots:
             form.grab().save(out + QStringLiteral("/tfrmreport.png"));
     }
 
+    // btCKDBDetail has no template; the statistics have one only per grouping, so
+    // printed without naming one they have none either.
     void kindsWithoutTemplate()
     {
         RecordingDialogs dialogs;

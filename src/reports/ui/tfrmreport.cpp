@@ -109,7 +109,7 @@ void TfrmReport::setPosReceiptHandler(PosReceiptHandler handler)
 
 bool TfrmReport::findTemplate()
 {
-    FstrReportFileName = ReportTemplates::fileName(m_settings, m_data.kind);
+    FstrReportFileName = ReportTemplates::fileName(m_settings, m_data.kind, FReportVariant);
     if (FstrReportFileName.isEmpty() || !QFileInfo::exists(FstrReportFileName)) {
         ShowError(ReportMessages::NoTemplate);
         return false;

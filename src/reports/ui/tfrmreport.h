@@ -27,6 +27,8 @@ public:
     QString FstrReportFileName;
     QDateTime FBeginDate;
     QDateTime FEndDate;
+    // The layout among several of the kind's template ("按供应商"); empty: its only one.
+    QString FReportVariant;
 
     // Bill-number form: documents print their bill, btPos its receipt.
     void ShowReport(TBillType kind, const QString &billCode);
