@@ -16,11 +16,6 @@ ReportKind query(TBillType t, const char *name, const char *tmpl, const char *ma
     return {t, name, QString::fromUtf8(tmpl), m, detail ? QString::fromLatin1(detail) : m, {}, {}};
 }
 
-ReportKind none(TBillType t, const char *name)
-{
-    return {t, name, {}, {}, {}, {}, {}};
-}
-
 const QList<ReportKind> &kinds()
 {
     static const QList<ReportKind> table = {
