@@ -10,6 +10,7 @@
 #include "tfrmcountcos.h"
 #include "tfrmreport.h"
 #include "tfrmsaleperiod.h"
+#include "windowtests.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -389,6 +390,7 @@ void TstSalesReports::dayPageDrawsTheTableAsAChart()
         amounts << Money::fromVariant(grid->value(r, "SpMoney")).toDouble();
     QCOMPARE(chart.values, amounts);
     QCOMPARE(chart.values, (QList<double>{150, 150}));
+    screenshot(page.get(), "daysale");
 
     page->rbReturns->setChecked(true);
     page->cbxChart->setCurrentIndex(1);
@@ -418,6 +420,7 @@ void TstSalesReports::profitPagePrints()
     QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.lastText()));
     QCOMPARE(gridOf(page.get())->rowCount(), 3);
     QCOMPARE(page->chartView->data().values.size(), 3);
+    screenshot(page.get(), "spcos");
     ReportTemplates::installMissing(m_set->settings());
     KeptPresenter presenter;
     whenModal<TfrmReport>([](TfrmReport *report) { report->btnOKClick(); });

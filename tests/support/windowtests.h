@@ -37,6 +37,10 @@ inline QWidget *keyboard()
 // LTSALE_SCREENSHOTS=DIR keeps a picture of the window for a look by eye.
 inline void screenshot(QWidget *w, const QString &name)
 {
-    if (qEnvironmentVariableIsSet("LTSALE_SCREENSHOTS"))
-        w->grab().save(qEnvironmentVariable("LTSALE_SCREENSHOTS") + "/" + name + ".png");
+    if (!qEnvironmentVariableIsSet("LTSALE_SCREENSHOTS"))
+        return;
+    // Let deferred painting (graphics scenes such as charts) catch up first.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    w->grab().save(qEnvironmentVariable("LTSALE_SCREENSHOTS") + "/" + name + ".png");
 }

@@ -40,6 +40,9 @@ TfrmSalesReport::TfrmSalesReport(Tdm &dm, const Setup &setup, QWidget *parent)
     splChart->addWidget(chartView);
     splChart->setStretchFactor(0, 3);
     splChart->setStretchFactor(1, 2);
+    // A wide table would otherwise squeeze the chart to a sliver with no axes.
+    chartView->setMinimumWidth(320);
+    splChart->setSizes({3000, 2000});
     Panel1->layout()->addWidget(splChart);
 
     connect(btnCount, &QPushButton::clicked, this, [this] { guarded([this] { RefreshRecord(); }); });
