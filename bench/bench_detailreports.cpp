@@ -9,10 +9,15 @@
 #include "benchsupport.h"
 #include "detailreports.h"
 #include "listmodel.h"
+#include "reportbinding.h"
+#include "reportexport.h"
+#include "reporttemplate.h"
+#include "resources.h"
 #include "sql.h"
 #include "tdm.h"
 
-#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -140,6 +145,39 @@ void measure(Tdm &dm, const DetailReports::Kind &k, const QDate &from, const QDa
         std::printf("  ROWS DIFFER: the list read %d\n", model.rowCount());
 }
 
+// The month's sales detail through the delivered template to a PDF file, as the
+// output dialog's PDF export writes it: layout and painting, in pages per second.
+void printToPdf(Tdm &dm, const DetailReports::Kind &k, const QDate &from, const QDate &to)
+{
+    DetailReports::Filter f;
+    f.from = from;
+    f.to = to;
+    const ListQuery q = DetailReports::listQuery(dm.dialect(), k, f);
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery rows = dm.exec(ListSql::all(q), q.values());
+    const ReportDataset data = ReportDataset::fromQuery(ReportBinding::DetailName, rows);
+    const double read = t.elapsed();
+    ReportEngine engine(ReportTemplate::load(Resources::path(QStringLiteral("Reports/销售出货明细.xml"))));
+    engine.setDataset(data);
+    engine.setVariable(QStringLiteral("CompanyName"), QStringLiteral("翎拓服饰"));
+    engine.setVariable(QStringLiteral("bBeginDate"), from);
+    engine.setVariable(QStringLiteral("bEndDate"), to);
+    t.restart();
+    const PreparedReport prepared = engine.prepare();
+    const double laid = t.elapsed();
+    QTemporaryDir dir;
+    t.restart();
+    QString error;
+    if (!ReportExport::write(ReportExport::Format::Pdf, dir.filePath(QStringLiteral("detail.pdf")), prepared, {data}, &error))
+        std::printf("  PDF FAILED: %s\n", qPrintable(error));
+    const double written = t.elapsed();
+    const double pages = prepared.pages.size();
+    std::printf("\n%s, %s .. %s to PDF: %d lines, %.0f pages; read %.0f ms, layout %.0f ms, PDF %.0f ms: %.1f pages/s\n",
+                qPrintable(k.caption), qPrintable(from.toString(Qt::ISODate)), qPrintable(to.toString(Qt::ISODate)),
+                data.rowCount(), pages, read, laid, written, pages * 1000.0 / std::max(1.0, read + laid + written));
+}
+
 int run(Tdm &dm, const Bench::Options &options)
 {
     std::printf("%s demo shop: %lld sales lines, %lld purchase lines; median of the runs\n", options.backend(),
@@ -150,6 +188,7 @@ int run(Tdm &dm, const Bench::Options &options)
         measure(dm, k, QDate(2026, 11, 1), QDate(2026, 11, 30), "one month");
         measure(dm, k, QDate(2023, 12, 1), QDate(2026, 11, 30), "three years");
     }
+    printToPdf(dm, DetailReports::kind(QStringLiteral("TfrmSXCHDetail")), QDate(2026, 11, 1), QDate(2026, 11, 30));
     return 0;
 }
 
@@ -157,7 +196,10 @@ int run(Tdm &dm, const Bench::Options &options)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The PDF export needs fonts, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const Bench::Options options = Bench::parse(app.arguments().mid(1));
     QTemporaryDir tmp;
     AppSettings settings;
