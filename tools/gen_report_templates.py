@@ -454,7 +454,7 @@ def sales_reports():
     def col(caption, w, fmt=None, align="left"):
         return (caption, "[从表.%s]" % caption, w, fmt, align)
 
-    figures = lambda *spec: [col(c, w, f, "right") for c, w, f in spec]
+    figures = lambda *items: [col(c, w, f, "right") for c, w, f in items]
     ranking = [col("客户简码", 30), col("客户名称", 70), col("审核状态", 24, align="center")] + \
         figures(("销售量", 30, "count"), ("销售额", 36, "money"))
     sales_report("客户销售排行榜", "客户销售排行榜", A4, ranking, ["销售量", "销售额"],
@@ -488,17 +488,17 @@ A4_LANDSCAPE = dict(A4, orientation="landscape")
 NUMERIC = {"count", "price", "money"}
 
 
-def detail_columns(spec):
+def detail_columns(fields):
     """(caption, field, width, format) -> the column tuples of columns_header/row."""
     cols = []
-    for caption, field, w, fmt in spec:
+    for caption, field, w, fmt in fields:
         align = "right" if fmt in NUMERIC else ("center" if fmt == "date" or w <= 12 else "left")
         cols.append((caption, "[从表.%s]" % field, w, fmt, align))
     return cols
 
 
-def detail_report(name, title, page, spec, summed):
-    cols = detail_columns(spec)
+def detail_report(name, title, page, fields, summed):
+    cols = detail_columns(fields)
     width = sum(c[2] for c in cols)
     usable = 277 if page.get("orientation") == "landscape" else 190
     assert width == usable, (name, width, usable)
@@ -508,7 +508,7 @@ def detail_report(name, title, page, spec, summed):
         text(0, 15.5, width, 5, "统计期间：[Format(bBeginDate, 'yyyy-MM-dd')] 至 [Format(bEndDate, 'yyyy-MM-dd')]"),
     ]
     # The totals: the label spans the columns before the first summed one.
-    fields = {c[0]: f for c, f in zip(cols, (s[1] for s in spec))}
+    fields = {c[0]: f for c, f in zip(cols, (s[1] for s in fields))}
     first = min(i for i, c in enumerate(cols) if c[0] in summed)
     span = sum(c[2] for c in cols[:first])
     totals, x = [text(0, 0, span, HEAD_H, "合  计", align="center", bold=True, border="all")], span

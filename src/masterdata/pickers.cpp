@@ -337,4 +337,12 @@ QStringList feeNames(Tdm &dm)
     return out;
 }
 
+QPair<QString, QString> goodsNameAndKg(Tdm &dm, const QString &spCode)
+{
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT SpName, SpKg FROM ZlSpInfo WHERE SpCode = ?"), {spCode.trimmed()});
+    if (!q.next())
+        return {};
+    return {q.value(0).toString().trimmed(), q.value(1).toString().trimmed()};
+}
+
 } // namespace Pickers

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -63,6 +64,10 @@ struct ChosenVariant : Variant
 
 // The variants of a style in their stored order; barcodes trimmed.
 QList<Variant> variantsOf(Tdm &dm, const QString &spCode);
+
+// The name and 规格型号 (SpKg) of a style, as the name and 规格型号 filters of the
+// reports take them from the goods picker; empty texts when the style is gone.
+QPair<QString, QString> goodsNameAndKg(Tdm &dm, const QString &spCode);
 
 // The price column the multi-variant window shows for a document's picker type:
 // the outgoing price for "SX" and "CK", the purchase price for "JH" and "RK", none else.

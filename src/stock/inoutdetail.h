@@ -35,8 +35,5 @@ Condition query(Tdm &dm, const Filter &filter);
 // condition values, with no condition text of their own.
 ListQuery listQuery(Tdm &dm, const Filter &filter);
 
-// The name and the 规格型号 (SpKg) of a style, as its filters take them from the
-// goods picker; empty texts when the style is gone.
-QPair<QString, QString> nameAndKg(Tdm &dm, const QString &spCode);
 
 } // namespace InOutDetail

@@ -207,7 +207,7 @@ void TstDetailReports::salesIssueByStateAndFilter_data()
     row("handler", BillState::All, "man", "李四", {"XS2|A|1"}, 1);
     row("goods code", BillState::All, "code", "A", {"XS1|A|2", "XS2|A|1"}, 3);
     row("goods name", BillState::All, "name", "裙子", {"XS1|B|3", "XS5|B|4"}, 7);
-    row("specification", BillState::All, "kg", "长款", {"XS1|B|3"}, 3);
+    row("spKg", BillState::All, "kg", "长款", {"XS1|B|3"}, 3);
     row("colour", BillState::All, "color", "蓝", {"XS1|B|3", "XS2|A|1", "XS5|B|4"}, 8);
     row("size", BillState::All, "size", "M", {"XS1|A|2"}, 2);
     row("audited size", BillState::Audited, "size", "S", {}, 0);
@@ -253,7 +253,7 @@ void TstDetailReports::otherKindsFilters_data()
     QTest::newRow("other receipt ignores a partner") << "TfrmSpRKDetail" << "unit" << "S1" << QStringList{"RK1|A|5", "RK2|B|2"};
     QTest::newRow("transfer by goods code") << "TfrmCKDBDetail" << "code" << "B" << QStringList{"DB1|B|4"};
     QTest::newRow("transfer has no warehouse filter") << "TfrmCKDBDetail" << "stock" << "2" << QStringList{"DB1|A|1", "DB1|B|4"};
-    QTest::newRow("transfer by specification") << "TfrmCKDBDetail" << "kg" << "标准" << QStringList{"DB1|A|1"};
+    QTest::newRow("transfer by spKg") << "TfrmCKDBDetail" << "kg" << "标准" << QStringList{"DB1|A|1"};
     QTest::newRow("income by fee item") << "TfrmSRDJDetail" << "fee" << "房租" << QStringList{"SR1||500"};
     QTest::newRow("income by handler") << "TfrmSRDJDetail" << "man" << "李四" << QStringList{"SR2||30"};
     QTest::newRow("receipt by partner") << "TfrmSXSKDetail" << "unit" << "K2" << QStringList{"SK2||70"};

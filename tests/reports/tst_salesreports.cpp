@@ -220,7 +220,7 @@ void TstSalesReports::periodReportFilters_data()
     QTest::newRow("handler") << "sxMan" << "张三" << QStringList{"2025-03-10|3.00|110.00", "2025-03-11|3.00|150.00"};
     QTest::newRow("code") << "spCode" << "B" << QStringList{"2025-03-10|1.00|50.00", "2025-03-11|3.00|150.00"};
     QTest::newRow("name") << "spName" << "A名" << QStringList{"2025-03-10|3.00|100.00"};
-    QTest::newRow("spec") << "spKg" << "标准" << QStringList{"2025-03-10|4.00|150.00", "2025-03-11|3.00|150.00"};
+    QTest::newRow("spKg") << "spKg" << "标准" << QStringList{"2025-03-10|4.00|150.00", "2025-03-11|3.00|150.00"};
     QTest::newRow("colour") << "spColor" << "蓝" << QStringList{"2025-03-10|1.00|40.00"};
     QTest::newRow("size") << "spSize" << "S" << QStringList{"2025-03-10|1.00|50.00", "2025-03-11|3.00|150.00"};
     QTest::newRow("未审核") << "state" << "未审核" << QStringList{"2025-03-11|3.00|150.00"};

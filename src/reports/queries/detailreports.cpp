@@ -378,12 +378,4 @@ ListQuery listQuery(const Dialect &d, const Kind &k, const Filter &f)
     return q;
 }
 
-QPair<QString, QString> nameAndKg(Tdm &dm, const QString &spCode)
-{
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT SpName, SpKg FROM ZlSpInfo WHERE SpCode = ?"), {spCode.trimmed()});
-    if (!q.next())
-        return {};
-    return {q.value(0).toString().trimmed(), q.value(1).toString().trimmed()};
-}
-
 } // namespace DetailReports

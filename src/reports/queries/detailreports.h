@@ -73,8 +73,5 @@ struct Filter
 // a.dDate and every filter a bound value. No order is imposed.
 ListQuery listQuery(const Dialect &dialect, const Kind &kind, const Filter &filter);
 
-// The name and the specification (SpKg) of a style, as the name and specification
-// filters take them from the goods picker; empty texts when the style is gone.
-QPair<QString, QString> nameAndKg(Tdm &dm, const QString &spCode);
 
 } // namespace DetailReports

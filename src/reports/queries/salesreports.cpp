@@ -403,12 +403,4 @@ ChartData chart(const QSqlDatabase &db, const ListQuery &query, const QString &l
     return out;
 }
 
-QPair<QString, QString> nameAndKg(const QSqlDatabase &db, const QString &spCode)
-{
-    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT SpName, SpKg FROM ZlSpInfo WHERE SpCode = ?"), {spCode.trimmed()});
-    if (!q.next())
-        return {};
-    return {q.value(0).toString().trimmed(), q.value(1).toString().trimmed()};
-}
-
 } // namespace SalesReports

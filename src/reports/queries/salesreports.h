@@ -80,8 +80,5 @@ ReportDataset printRows(const QSqlDatabase &db, const ListQuery &query, const Gr
 ChartData chart(const QSqlDatabase &db, const ListQuery &query, const QString &labelField,
                 const QString &valueField, const ListOrder &order, ChartData::Kind kind, int top = 0);
 
-// The name and 规格型号 of a style, as the name and spec filters take them from the
-// goods picker; empty texts when the style is gone.
-QPair<QString, QString> nameAndKg(const QSqlDatabase &db, const QString &spCode);
 
 } // namespace SalesReports

@@ -2,6 +2,7 @@
 
 #include "catalogueorder.h"
 #include "ltgrid.h"
+#include "pickers.h"
 #include "reportdataset.h"
 #include "tdm.h"
 #include "tfrmreport.h"
@@ -130,14 +131,14 @@ void TfrmInOutDetail::btnSelectSpNameClick()
 {
     const QString code = pickStyle();
     if (!code.isEmpty())
-        cbxName->setCurrentText(InOutDetail::nameAndKg(dm(), code).first);
+        cbxName->setCurrentText(Pickers::goodsNameAndKg(dm(), code).first);
 }
 
 void TfrmInOutDetail::btnSelectSpKgClick()
 {
     const QString code = pickStyle();
     if (!code.isEmpty())
-        cbxKg->setCurrentText(InOutDetail::nameAndKg(dm(), code).second);
+        cbxKg->setCurrentText(Pickers::goodsNameAndKg(dm(), code).second);
 }
 
 InOutDetail::Filter TfrmInOutDetail::filter() const

@@ -3,6 +3,7 @@
 #include "catalogueorder.h"
 #include "ltgrid.h"
 #include "periods.h"
+#include "pickers.h"
 #include "tdm.h"
 #include "tfrmselectcustom.h"
 #include "tfrmselectemp.h"
@@ -113,12 +114,12 @@ TfrmSalePeriod::TfrmSalePeriod(Tdm &dm, Grouping grouping, QWidget *parent)
     btnSelectSpName = pickerButton(3, "btnSelectSpName", "选择商品", chkName, [this] {
         const QString code = pickStyle();
         if (!code.isEmpty())
-            cbxName->setCurrentText(nameAndKg(this->dm().db(), code).first);
+            cbxName->setCurrentText(Pickers::goodsNameAndKg(this->dm(), code).first);
     });
     btnSelectSpKg = pickerButton(4, "btnSelectSpKg", "选择商品", chkKg, [this] {
         const QString code = pickStyle();
         if (!code.isEmpty())
-            cbxKg->setCurrentText(nameAndKg(this->dm().db(), code).second);
+            cbxKg->setCurrentText(Pickers::goodsNameAndKg(this->dm(), code).second);
     });
     filters->setColumnStretch(1, 1);
     leftBox()->insertLayout(leftBox()->count() - 1, filters);

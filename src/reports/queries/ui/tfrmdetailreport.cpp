@@ -192,14 +192,14 @@ void TfrmDetailReport::pick(FilterField field)
     } else {
         TfrmSelectSp picker(dm(), this);
         if (picker.exec() != QDialog::Accepted || picker.GetSpCode().isEmpty())
-            return; // the name or specification keeps its text
+            return; // the name or 规格型号 keeps its text
         const QString code = picker.GetSpCode();
         if (field == FilterField::SpCode)
             chosen = code;
         else if (field == FilterField::SpName)
-            chosen = DetailReports::nameAndKg(dm(), code).first;
+            chosen = Pickers::goodsNameAndKg(dm(), code).first;
         else
-            chosen = DetailReports::nameAndKg(dm(), code).second;
+            chosen = Pickers::goodsNameAndKg(dm(), code).second;
     }
     if (!chosen.isEmpty())
         c->setCurrentText(chosen);
