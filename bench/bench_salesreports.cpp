@@ -3,6 +3,9 @@
 // for one month and for three years beside the best bare SQL for the same rows.
 //
 //   bench_salesreports [DIR] [--pg HOST:PORT]
+//
+// With LTSALE_BENCH_ANALYZE set, PostgreSQL's plans are printed with their timings
+// (EXPLAIN ANALYZE) for both periods.
 
 #include "appsettings.h"
 #include "benchsupport.h"
@@ -20,47 +23,11 @@
 
 namespace {
 
+using Bench::drain;
+using Bench::plan;
 using Bench::report;
 using Bench::timeIt;
 using namespace SalesReports;
-
-// Runs a statement and reads every row; the number of rows.
-int drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError(), false);
-    for (const QVariant &v : values)
-        q.addBindValue(Sql::bindable(v));
-    if (!q.exec())
-        throw DbError(q.lastError(), false);
-    const int columns = q.record().count();
-    int n = 0;
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c)
-            q.value(c);
-        ++n;
-    }
-    return n;
-}
-
-void plan(const QSqlDatabase &db, const QString &what, const QString &sql, const QVariantList &values)
-{
-    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
-    std::printf("\n%s, %s:\n", sqlite ? "EXPLAIN QUERY PLAN" : "EXPLAIN", qPrintable(what));
-    QSqlQuery q(db);
-    q.prepare((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql);
-    for (const QVariant &v : values)
-        q.addBindValue(Sql::bindable(v));
-    q.exec();
-    while (q.next()) {
-        if (sqlite)
-            std::printf("  %3d %3d  %s\n", q.value(0).toInt(), q.value(1).toInt(), qPrintable(q.value(3).toString()));
-        else
-            std::printf("  %s\n", qPrintable(q.value(0).toString()));
-    }
-}
 
 // The bare SQL: lines of both kinds signed in one pass, grouped once, then joined to
 // the cost base of every (warehouse, code) and to the catalogue.
@@ -111,6 +78,18 @@ int run(Tdm &dm, const Bench::Options &options)
         "FROM s LEFT JOIN cost c ON c.StockID = s.StockID AND c.SpCode = s.SpCode "
         "GROUP BY s.SpCode, s.SpName, s.SpKg, s.SpDw, s.SpColor, s.SpSize")
                                   .arg(bareSigned(QStringLiteral("l.SpCode, l.SpName, l.SpKg, l.SpDw, l.SpColor, l.SpSize")), BareCost);
+    // At the cost of the sale: the lines' own cost price, the current average for lines
+    // audited before it was kept.
+    const QString goodsAtSaleBare = QStringLiteral(
+        "WITH s AS MATERIALIZED (SELECT StockID, SpCode, SpName, SpKg, SpDw, SpColor, SpSize, SUM(q) AS q, SUM(m) AS m, "
+        "SUM(CAST(q AS NUMERIC) * COALESCE(p, 0)) AS sc, SUM(CASE WHEN p IS NULL THEN q ELSE 0 END) AS oq "
+        "FROM (%1) x GROUP BY StockID, SpCode, SpName, SpKg, SpDw, SpColor, SpSize), %2 "
+        "SELECT s.SpCode, s.SpName, s.SpKg, s.SpDw, s.SpColor, s.SpSize, SUM(s.q), SUM(s.m), "
+        "SUM(s.sc + s.oq * COALESCE(c.a, 0)) FROM s LEFT JOIN cost c ON c.StockID = s.StockID AND c.SpCode = s.SpCode "
+        "GROUP BY s.SpCode, s.SpName, s.SpKg, s.SpDw, s.SpColor, s.SpSize")
+                                        .arg(bareSigned(QStringLiteral("l.SpCode, l.SpName, l.SpKg, l.SpDw, l.SpColor, "
+                                                                       "l.SpSize, l.CostPrice AS p")),
+                                             BareCost);
     const QString stored = QStringLiteral("(SELECT MAX(b.%1) FROM (SELECT %1 FROM SXCH WHERE UnitCode = g.UnitCode "
                                           "UNION ALL SELECT %1 FROM SXTH WHERE UnitCode = g.UnitCode) b)");
     const QString customersBare = QStringLiteral(
@@ -147,7 +126,7 @@ int run(Tdm &dm, const Bench::Options &options)
             {QStringLiteral("年终销售报表"), period(d, Grouping::Year, f), periodBare.arg(y), 1},
             {QStringLiteral("客户销售排行榜"), customerRanking(d, f), rankingBare, 2},
             {QStringLiteral("商品利润统计报表"), profit(d, ProfitBy::Goods, r.from, r.to, CostMode::Current), goodsBare, 2},
-            {QStringLiteral("商品利润 按销售时成本"), profit(d, ProfitBy::Goods, r.from, r.to, CostMode::AtSale), goodsBare, 2},
+            {QStringLiteral("商品利润 按销售时成本"), profit(d, ProfitBy::Goods, r.from, r.to, CostMode::AtSale), goodsAtSaleBare, 2},
             {QStringLiteral("客户利润统计报表"), profit(d, ProfitBy::Customer, r.from, r.to, CostMode::Current), customersBare, 2},
             {QStringLiteral("员工销售利润统计"), profit(d, ProfitBy::Employee, r.from, r.to, CostMode::Current), employeesBare, 2},
         };
@@ -158,7 +137,7 @@ int run(Tdm &dm, const Bench::Options &options)
             QVariantList bareValues;
             for (int i = 0; i < c.bareRanges; ++i)
                 bareValues += Dialect::dayRangeValues(r.from, r.to);
-            if (r.from == ranges[0].from)
+            if (r.from == ranges[0].from || qEnvironmentVariableIsSet("LTSALE_BENCH_ANALYZE"))
                 plan(db, c.what, sql, values);
             // Warm the cache alike for both, and check they give as many rows.
             const int ours = drain(db, sql, values);

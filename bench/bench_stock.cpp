@@ -28,47 +28,10 @@
 
 namespace {
 
+using Bench::drain;
+using Bench::plan;
 using Bench::report;
 using Bench::timeIt;
-
-// Runs a statement and reads every row (or the first `limit`).
-int drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values, int limit = -1)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError(), false);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError(), false);
-    const int columns = q.record().count();
-    int n = 0;
-    while ((limit < 0 || n < limit) && q.next()) {
-        for (int c = 0; c < columns; ++c)
-            q.value(c);
-        ++n;
-    }
-    return n;
-}
-
-// The plan the backend chooses (SQLite's EXPLAIN QUERY PLAN, PostgreSQL's EXPLAIN).
-void plan(const QSqlDatabase &db, const char *what, const QString &sql, const QVariantList &values)
-{
-    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
-    std::printf("\n%s, %s:\n", sqlite ? "EXPLAIN QUERY PLAN" : "EXPLAIN", what);
-    QSqlQuery q(db);
-    q.prepare((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    q.exec();
-    while (q.next()) {
-        if (sqlite)
-            std::printf("  %3d %3d  %s\n", q.value(0).toInt(), q.value(1).toInt(), qPrintable(q.value(3).toString()));
-        else
-            std::printf("  %s\n", qPrintable(q.value(0).toString()));
-    }
-}
 
 } // namespace
 

@@ -9,11 +9,91 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace Bench {
+
+int drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values, int limit)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError(), false);
+    for (const QVariant &v : values)
+        q.addBindValue(Sql::bindable(v));
+    if (!q.exec())
+        throw DbError(q.lastError(), false);
+    const int columns = q.record().count();
+    int n = 0;
+    while ((limit < 0 || n < limit) && q.next()) {
+        for (int c = 0; c < columns; ++c)
+            q.value(c);
+        ++n;
+    }
+    return n;
+}
+
+namespace {
+
+// `sql` with each ? outside quotes replaced by the next value as a literal.
+QString inlined(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QString out;
+    int next = 0;
+    bool quoted = false;
+    for (const QChar c : sql) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (c == QLatin1Char('?') && !quoted && next < values.size()) {
+            const QVariant v = Sql::bindable(values.at(next++));
+            QSqlField field(QString(), v.metaType());
+            field.setValue(v);
+            out += db.driver()->formatValue(field);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void plan(const QSqlDatabase &db, const QString &what, const QString &sql, const QVariantList &values)
+{
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    const bool analyze = !sqlite && qEnvironmentVariableIsSet("LTSALE_BENCH_ANALYZE");
+    const QString explain = sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ")
+        : analyze                  ? QStringLiteral("EXPLAIN ANALYZE ")
+                                   : QStringLiteral("EXPLAIN ");
+    std::printf("\n%s, %s:\n", qPrintable(explain.trimmed()), qPrintable(what));
+    QSqlQuery q(db);
+    bool ok;
+    if (sqlite) {
+        ok = q.prepare(explain + sql);
+        for (const QVariant &v : values)
+            q.addBindValue(Sql::bindable(v));
+        ok = ok && q.exec();
+    } else {
+        ok = q.exec(explain + inlined(db, sql, values));
+    }
+    if (!ok) {
+        std::printf("  (no plan: %s)\n", qPrintable(q.lastError().text()));
+        return;
+    }
+    while (q.next()) {
+        if (sqlite)
+            std::printf("  %3d %3d  %s\n", q.value(0).toInt(), q.value(1).toInt(), qPrintable(q.value(3).toString()));
+        else
+            std::printf("  %s\n", qPrintable(q.value(0).toString()));
+    }
+}
 
 namespace {
 

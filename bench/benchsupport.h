@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 
 struct AppSettings;
+class QSqlDatabase;
 class Tdm;
 
 // What the benchmarks share: timing, the printed figures, and the demo shop they
@@ -17,6 +19,16 @@ double timeIt(const std::function<void()> &work, const std::function<void()> &re
 
 // One line: our figure, the bare SQL's, the ratio, and whether it meets `goal` (0: none).
 void report(const char *what, double ours, double plain, double goal = 0);
+
+// Runs a statement and reads every value of every row (or of the first `limit` rows);
+// the number of rows read. Values are bound as the program binds them (Sql::bindable):
+// a QDateTime bound as Qt's own text would miss the first day's rows stored at midnight.
+int drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values, int limit = -1);
+
+// Prints the plan the backend chooses: SQLite's EXPLAIN QUERY PLAN, PostgreSQL's
+// EXPLAIN (EXPLAIN ANALYZE when LTSALE_BENCH_ANALYZE is set). PostgreSQL cannot prepare
+// an EXPLAIN, so there the values are written into the text as the driver quotes them.
+void plan(const QSqlDatabase &db, const QString &what, const QString &sql, const QVariantList &values);
 
 // The command line: [DIR] [--pg HOST:PORT] [--scale F].
 struct Options

@@ -51,8 +51,8 @@ ListQuery movements(Tdm &dm, const QDate &from, const QDate &to)
                                 "%1 AS MoveMoney FROM %2")
                          .arg(p.sign < 0 ? QStringLiteral("(0 - %1)").arg(amount) : amount, QLatin1String(p.table))
             + c.whereClause();
-        q.own.values << QString::fromUtf8(p.type);
-        q.own.values += c.values;
+        q.selectValues << QString::fromUtf8(p.type);
+        q.selectValues += c.values;
     }
     q.select = QStringLiteral("SELECT * FROM (%1) BankTable").arg(parts.join(QStringLiteral(" UNION ALL ")));
     return q;

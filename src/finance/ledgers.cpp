@@ -126,7 +126,7 @@ ListQuery statement(Tdm &dm, Side side, const Filter &filter)
     const Condition c = items(dm, side, filter);
     ListQuery q;
     q.select = QStringLiteral("SELECT * FROM (%1) st").arg(c.sql);
-    q.own.values = c.values;
+    q.selectValues = c.values;
     return q;
 }
 
@@ -154,7 +154,7 @@ ListQuery ledger(Tdm &dm, Side side, const Filter &filter)
                               "SUM(YMoney) AS YMoney, SUM(GetedMoney) AS GetedMoney, SUM(NoGetMoney) AS NoGetMoney "
                               "FROM (%1) st")
                    .arg(c.sql);
-    q.own.values = c.values;
+    q.selectValues = c.values;
     q.tail = QStringLiteral("GROUP BY UnitCode, TheUnit");
     return q;
 }
@@ -188,8 +188,8 @@ ListQuery aging(Tdm &dm, Side side, const QDate &asOf, const QString &unitCode, 
                               "SUM(CASE WHEN dDate < ? THEN NoGetMoney ELSE 0 END) AS DaysOver, "
                               "SUM(NoGetMoney) AS NoGetMoney FROM (%1) st")
                    .arg(c.sql);
-    q.own.values << since(30) << since(30) << since(60) << since(60) << since(90) << since(90);
-    q.own.values += c.values;
+    q.selectValues << since(30) << since(30) << since(60) << since(60) << since(90) << since(90);
+    q.selectValues += c.values;
     q.tail = QStringLiteral("GROUP BY UnitCode, TheUnit HAVING %1 <> 0").arg(dm.dialect().money(QStringLiteral("SUM(NoGetMoney)")));
     return q;
 }

@@ -34,6 +34,8 @@ public:
     }
     QString monthOf(const QString &column) const override { return QStringLiteral("substr(%1, 1, 7)").arg(column); }
     QString yearOf(const QString &column) const override { return QStringLiteral("substr(%1, 1, 4)").arg(column); }
+    QString quantitySum(const QString &expr) const override { return QStringLiteral("SUM(CAST(%1 AS NUMERIC))").arg(expr); }
+    bool groupsBySorting() const override { return true; }
     QString like(const QString &column) const override { return column + QStringLiteral(" LIKE ? ESCAPE '\\'"); }
 };
 
@@ -63,6 +65,11 @@ public:
     }
     QString monthOf(const QString &column) const override { return QStringLiteral("to_char(%1, 'YYYY-MM')").arg(column); }
     QString yearOf(const QString &column) const override { return QStringLiteral("to_char(%1, 'YYYY')").arg(column); }
+    QString quantitySum(const QString &expr) const override
+    {
+        return QStringLiteral("(CAST(SUM(ROUND(CAST(%1 AS DOUBLE PRECISION) * 10000)) AS NUMERIC) * 0.0001)").arg(expr);
+    }
+    bool groupsBySorting() const override { return false; }
     QString like(const QString &column) const override { return column + QStringLiteral(" ILIKE ? ESCAPE '\\'"); }
 };
 

@@ -39,6 +39,16 @@ public:
     // Month ("yyyy-MM") and year ("yyyy") of a date column, as text to group by.
     virtual QString monthOf(const QString &column) const = 0;
     virtual QString yearOf(const QString &column) const = 0;
+    // SUM of a quantity expression (a REAL column), exact to four decimals. PostgreSQL
+    // keeps REAL in single precision and sums it so; summing it as NUMERIC is exact but
+    // slow on long periods, so each value is rounded to 1/10000 in double precision and
+    // those whole numbers are summed.
+    virtual QString quantitySum(const QString &expr) const = 0;
+    // Whether GROUP BY sorts every row it groups (SQLite) rather than hashing them
+    // (PostgreSQL). Grouping a long period's lines into a few partners costs a sort of
+    // every line there; summing each bill's lines first leaves one row per bill to
+    // sort, but only pays where grouping sorts.
+    virtual bool groupsBySorting() const = 0;
     // Case-insensitive LIKE with '\' as the escape character; bind the value through likeContains.
     virtual QString like(const QString &column) const = 0;
     static QString escapeLike(const QString &value);

@@ -70,7 +70,9 @@ QSqlDatabase openConnection(const ConnectionTarget &target, const QString &conne
         if (!target.password.isEmpty())
             db.setPassword(target.password);
         db.setDatabaseName(target.database);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        // No JIT in our sessions (list cursors clone these options): compiling a
+        // report's aggregate took seconds where running it took one.
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;options=-cjit=off"));
     }
     if (!db.open()) {
         const QSqlError e = db.lastError();

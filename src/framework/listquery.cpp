@@ -37,19 +37,26 @@ QString orderBy(const ListOrder &order)
 
 } // namespace
 
+namespace {
+
+Condition conditions(const ListQuery &query)
+{
+    Condition all = query.own;
+    all.andWhere(query.filter);
+    return all;
+}
+
+} // namespace
+
 QString ListQuery::innerSql() const
 {
-    Condition all = own;
-    all.andWhere(filter);
-    return select.trimmed() + all.whereClause()
+    return select.trimmed() + conditions(*this).whereClause()
         + (tail.trimmed().isEmpty() ? QString() : QLatin1Char(' ') + tail.trimmed());
 }
 
 QVariantList ListQuery::values() const
 {
-    Condition all = own;
-    all.andWhere(filter);
-    return all.values;
+    return selectValues + conditions(*this).values;
 }
 
 namespace ListSql {
@@ -74,7 +81,15 @@ QString sums(const ListQuery &query, const QStringList &fields)
     QStringList parts;
     for (const QString &f : fields)
         parts << QStringLiteral("SUM(ROUND(lq.%1 * 10000))").arg(fieldName(f));
-    return QStringLiteral("SELECT ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + wrapped(query);
+    const QString from = query.totalsSelect.isEmpty()
+        ? wrapped(query)
+        : QStringLiteral("(") + query.totalsSelect.trimmed() + conditions(query).whereClause() + QStringLiteral(") lq");
+    return QStringLiteral("SELECT ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from;
+}
+
+QVariantList sumsValues(const ListQuery &query)
+{
+    return query.totalsSelect.isEmpty() ? query.values() : conditions(query).values;
 }
 
 QString count(const ListQuery &query)
@@ -87,7 +102,7 @@ QMap<QString, Money> footerSums(const QSqlDatabase &db, const ListQuery &query, 
     QMap<QString, Money> out;
     if (fields.isEmpty())
         return out;
-    QSqlQuery q = Sql::exec(db, sums(query, fields), query.values());
+    QSqlQuery q = Sql::exec(db, sums(query, fields), sumsValues(query));
     const bool any = q.next();
     for (int i = 0; i < fields.size(); ++i) {
         // Whole ten-thousandths come back as an integer, a numeric or a double with no fraction.

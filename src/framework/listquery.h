@@ -13,9 +13,16 @@
 struct ListQuery
 {
     QString select;
+    // Values of the placeholders in `select` itself (a WITH part), bound before the conditions'.
+    QVariantList selectValues;
     Condition own;
     Condition filter;
     QString tail;
+    // A grouped query whose summed columns are plain SUMs may name the rows it groups:
+    // "SELECT b.SpQty AS 采购总数量 ... FROM ..." (no WHERE; each summed field named as in
+    // `select`). The footer sums then add those rows under the same conditions instead
+    // of grouping first: the same totals for half the work. Not for a tail with HAVING.
+    QString totalsSelect;
 
     bool isEmpty() const { return select.trimmed().isEmpty(); }
     // The page's query with both conditions, as one statement.
@@ -39,8 +46,9 @@ namespace ListSql {
 // order column must be a plain column name; they are written into the text.
 QString rows(const ListQuery &query, const QStringList &fields, const ListOrder &order = {});
 // One row: for each field the sum in ten-thousandths over the whole filter, so that
-// adding never loses a cent on either backend.
+// adding never loses a cent on either backend. Bind sumsValues(query).
 QString sums(const ListQuery &query, const QStringList &fields);
+QVariantList sumsValues(const ListQuery &query);
 QString count(const ListQuery &query);
 // The page's query with every column, for print: as it stands, or ordered by `order`
 // (a plain column name, written into the text).

@@ -88,7 +88,7 @@ ListQuery listQuery(Tdm &dm, const Filter &filter)
     // The union's values come first in the text, before any condition the page adds.
     ListQuery q;
     q.select = QStringLiteral("SELECT * FROM (%1) io").arg(c.sql);
-    q.own.values = c.values;
+    q.selectValues = c.values;
     return q;
 }
 

@@ -20,6 +20,7 @@ private slots:
     void keysAndUniqueNames();
     void seedRows();
     void roundTripOfTypes();
+    void quantitySums();
     void catalogueIsConsistent();
 
 private:
@@ -129,6 +130,18 @@ void TstSchema::roundTripOfTypes()
                        {Dialect::likeContains(QStringLiteral("'S \"店"))}).toInt(), 1);
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH WHERE ") + d.like("TheUnit"),
                        {Dialect::likeContains(QStringLiteral("%"))}).toInt(), 0);
+}
+
+// Quantities are REAL: their sums stay exact to four decimals past what single
+// precision holds (PostgreSQL's own SUM(real) gives 18000004 here).
+void TstSchema::quantitySums()
+{
+    Tdm &dm = m_set->dm();
+    int sh = 0;
+    for (const double q : {0.1, 0.1, 0.1, 2.5, 9000000.0, 9000000.0})
+        dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpQty) VALUES (?, ?, ?)"), {"SX.1", ++sh, q});
+    const QVariant sum = dm.scalar(QStringLiteral("SELECT %1 FROM SXCH_2").arg(dm.dialect().quantitySum("SpQty")));
+    QCOMPARE(Money::fromVariant(sum).toString(), QStringLiteral("18000002.8"));
 }
 
 void TstSchema::catalogueIsConsistent()

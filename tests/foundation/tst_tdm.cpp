@@ -4,6 +4,7 @@
 #include "money.h"
 #include "recordingdialogs.h"
 #include "resources.h"
+#include "sql.h"
 #include "testdb.h"
 
 #include <QFile>
@@ -37,6 +38,7 @@ private slots:
     void stockWarning();
     void menuRights();
     void computedColumns();
+    void sessionWithoutJit();
 
 private:
     std::unique_ptr<TestAccountSet> m_set;
@@ -526,4 +528,22 @@ int main(int argc, char *argv[])
     TstTdmSqlite b;
     return QTest::qExec(&a, argc, argv) | QTest::qExec(&b, argc, argv);
 }
+// The server's JIT compiler is kept out of our sessions, including the connections
+// a list cloned for its cursor: compiling a three-year report took seconds.
+void TstTdm::sessionWithoutJit()
+{
+    Tdm &dm = m_set->dm();
+    if (dm.dialect().kind() != DbKind::Postgres)
+        QSKIP("PostgreSQL only");
+    QCOMPARE(dm.scalar(QStringLiteral("SELECT current_setting('jit')")).toString(), QStringLiteral("off"));
+    const QString name = QStringLiteral("tst-jit-clone");
+    {
+        QSqlDatabase clone = QSqlDatabase::cloneDatabase(dm.db(), name);
+        QVERIFY(clone.open());
+        QCOMPARE(Sql::scalar(clone, QStringLiteral("SELECT current_setting('jit')")).toString(), QStringLiteral("off"));
+        clone.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 #include "tst_tdm.moc"

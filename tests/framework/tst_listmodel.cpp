@@ -713,6 +713,28 @@ void TstListModel::groupedQuery()
     QCOMPARE(model.value(0, "N").toInt() + model.value(1, "N").toInt(), 10);
     QCOMPARE(model.sum("N"), Money(10));
     QCOMPARE(model.sum("Total"), Money::fromUnits(1001 * 55 + 10));
+
+    // A WITH part binds its own values first; the footer adds the rows the groups are
+    // made of, under the same conditions, instead of the groups.
+    ListQuery w;
+    w.select = QStringLiteral("WITH t AS (SELECT CusCode, CAST(? AS VARCHAR(10)) AS Tag FROM ZlCustom) "
+                              "SELECT MAX(t.Tag) AS Tag, c.CusType AS CusType, SUM(c.YsMoney) AS Total, COUNT(*) AS N "
+                              "FROM ZlCustom c JOIN t ON t.CusCode = c.CusCode");
+    w.selectValues = { QStringLiteral("甲") };
+    w.own.andWhere("c.CusCode <= ?", { "K00010" });
+    w.filter.andWhere("c.CusCode <> ?", { "K00005" });
+    w.tail = QStringLiteral("GROUP BY c.CusType");
+    w.totalsSelect = QStringLiteral("SELECT c.YsMoney AS Total, 1 AS N FROM ZlCustom c");
+    model.setColumns({ { "Tag", "标记" }, { "CusType", "类型" }, GridColumn("Total", "应收金额", ColumnKind::Money).sum(),
+        GridColumn("N", "户数", ColumnKind::Integer).sum() });
+    model.open(m_set->dm().db(), w);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.value(0, "Tag").toString(), QStringLiteral("甲"));
+    QCOMPARE(model.value(0, "N").toInt() + model.value(1, "N").toInt(), 9);
+    QVERIFY(!ListSql::sums(w, { "N" }).contains("GROUP BY"));
+    QCOMPARE(model.sum("N"), Money(9));
+    const Money fifth = Money::fromVariant(m_set->dm().scalar("SELECT YsMoney FROM ZlCustom WHERE CusCode = 'K00005'"));
+    QCOMPARE(model.sum("Total"), Money::fromUnits(1001 * 55 + 10) - fifth);
 }
 
 int main(int argc, char *argv[])

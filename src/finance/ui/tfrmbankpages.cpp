@@ -135,7 +135,7 @@ void TfrmBankDetail::cbbBankDropDown()
 void TfrmBankDetail::RefreshRecord(const Condition &where)
 {
     const ListQuery q = BankAccounts::movements(dm(), dDate1->date(), dDate2->date());
-    setListQuery(q.select, q.own);
+    setListQuery(q);
     try {
         openList(where);
     } catch (const LtError &e) {

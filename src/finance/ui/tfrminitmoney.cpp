@@ -45,7 +45,7 @@ TfrmInitMoneyPage::TfrmInitMoneyPage(Tdm &dm, InitMoney::Type type, QWidget *par
     setColumns(columnsOf(type));
     setKeyFields({QStringLiteral("BillCode")});
     const ListQuery q = InitMoney::listQuery(type);
-    setListQuery(q.select, q.own);
+    setListQuery(q);
     setDefaultOrder(QStringLiteral("BillCode"));
     DBGridEhSum(type == InitMoney::Receivable ? QStringLiteral("期初应收金额,已收金额") : QStringLiteral("期初应付金额,已付金额"));
 }

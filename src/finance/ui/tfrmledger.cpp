@@ -66,7 +66,7 @@ Ledgers::Filter TfrmLedgerPage::filter() const
 void TfrmLedgerPage::RefreshRecord()
 {
     const ListQuery q = Ledgers::ledger(dm(), m_side, filter());
-    setListQuery(q.select, q.own, q.tail);
+    setListQuery(q);
     try {
         openList({});
     } catch (const LtError &e) {

@@ -162,7 +162,7 @@ Ledgers::Filter TfrmStatementPage::filter() const
 void TfrmStatementPage::RefreshRecord()
 {
     const ListQuery q = Ledgers::statement(dm(), m_side, filter());
-    setListQuery(q.select, q.own);
+    setListQuery(q);
     try {
         openList({});
     } catch (const LtError &e) {

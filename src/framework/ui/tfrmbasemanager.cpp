@@ -295,9 +295,18 @@ bool TfrmBaseManager::buttonUsable(const QString &name, bool needVisible) const
 
 void TfrmBaseManager::setListQuery(const QString &select, const Condition &own, const QString &tail)
 {
-    m_query.select = select;
-    m_query.own = own;
-    m_query.tail = tail;
+    ListQuery q;
+    q.select = select;
+    q.own = own;
+    q.tail = tail;
+    setListQuery(q);
+}
+
+void TfrmBaseManager::setListQuery(const ListQuery &query)
+{
+    const Condition search = m_query.filter;
+    m_query = query;
+    m_query.filter = search;
 }
 
 void TfrmBaseManager::setColumns(const GridColumns &columns)

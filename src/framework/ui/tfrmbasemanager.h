@@ -91,6 +91,8 @@ protected:
     // The page's query without WHERE; `own` is a condition the page always applies,
     // `tail` what follows the WHERE (GROUP BY ...).
     void setListQuery(const QString &select, const Condition &own = {}, const QString &tail = {});
+    // A query made whole by the page's logic (its search condition stays the page's).
+    void setListQuery(const ListQuery &query);
     void setColumns(const GridColumns &columns);
     // Fields read with each row but not shown (the key the editor opens).
     void setKeyFields(const QStringList &fields);

@@ -58,7 +58,7 @@ TfrmPosDay::TfrmPosDay(Tdm &dm, QWidget *parent)
 void TfrmPosDay::RefreshRecord()
 {
     const ListQuery q = PosReports::day(dm().dialect(), dDate1->date(), dDate2->date());
-    setListQuery(q.select, q.own, q.tail);
+    setListQuery(q);
     try {
         openList({});
     } catch (const LtError &e) {
@@ -108,7 +108,7 @@ void TfrmPosMonth::choosePeriod(const QString &name)
 void TfrmPosMonth::RefreshRecord()
 {
     const ListQuery q = PosReports::month(dm().dialect(), dDate1->date(), dDate2->date());
-    setListQuery(q.select, q.own, q.tail);
+    setListQuery(q);
     try {
         openList({});
     } catch (const LtError &e) {
@@ -160,7 +160,7 @@ BillState TfrmPosSXCHDetail::state() const
 void TfrmPosSXCHDetail::RefreshRecord()
 {
     const ListQuery q = PosReports::detail(dm().dialect(), dDate1->date(), dDate2->date(), state());
-    setListQuery(q.select, q.own, q.tail);
+    setListQuery(q);
     try {
         openList({});
     } catch (const LtError &e) {

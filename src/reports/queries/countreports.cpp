@@ -15,13 +15,13 @@ const QString ByGoods = QStringLiteral("按商品统计");
 Grouping partner(const QString &caption, const QStringList &names)
 {
     return {caption, QStringLiteral("a.UnitCode AS %1, a.TheUnit AS %2").arg(names[0], names[1]),
-            QStringLiteral("a.UnitCode, a.TheUnit"), names};
+            QStringLiteral("a.UnitCode, a.TheUnit"), names, true};
 }
 
 Grouping handler(const QString &column)
 {
     return {ByHandler, QStringLiteral("a.%1 AS 经手人").arg(column), QStringLiteral("a.") + column,
-            {QStringLiteral("经手人")}};
+            {QStringLiteral("经手人")}, true};
 }
 
 // One row per code, name, model (规格型号), unit, colour and size. The other issues
@@ -130,15 +130,30 @@ ListQuery query(const Dialect &d, const Kind &kind, int grouping, const QDate &f
     if (grouping < 0 || grouping >= kind.groupings.size())
         throw LtError(QStringLiteral("%1没有第 %2 种报表类型").arg(kind.caption).arg(grouping + 1));
     const Grouping &g = kind.groupings[grouping];
-    QStringList sums;
-    for (const Total &t : kind.totals)
+    QStringList sums, perBill, rows;
+    for (const Total &t : kind.totals) {
         sums << QStringLiteral("SUM(%1) AS %2").arg(t.expression, t.column);
+        perBill << QStringLiteral("SUM(l.%1) AS %1").arg(t.expression.section(QLatin1Char('.'), 1));
+        rows << QStringLiteral("%1 AS %2").arg(t.expression, t.column);
+    }
     // Table and column names come from the kinds table only.
     ListQuery q;
-    q.select = QStringLiteral("SELECT %1, %2 FROM %3 a INNER JOIN %4 b ON a.BillCode = b.BillCode")
-                   .arg(g.select, sums.join(QStringLiteral(", ")), kind.header, kind.lines);
     q.own.dateRange(d, QStringLiteral("a.dDate"), from, to);
     q.own.billState(d, QStringLiteral("a.IsSH"), state);
+    const QString headers = QStringLiteral(" FROM %1 a").arg(kind.header);
+    const QString lines = headers + QStringLiteral(" INNER JOIN %1 b ON a.BillCode = b.BillCode").arg(kind.lines);
+    if (g.perBill && d.groupsBySorting()) {
+        // Each bill's lines summed first (as `b`, under the lines' column names) leave one
+        // row per bill to group: on long periods the sort of every line was most of the work.
+        q.select = QStringLiteral("WITH b AS MATERIALIZED (SELECT l.BillCode AS BillCode, %1 FROM %2 l WHERE l.BillCode IN "
+                                  "(SELECT a.BillCode%3%4) GROUP BY l.BillCode) SELECT %5, %6%3 INNER JOIN b ON a.BillCode = b.BillCode")
+                       .arg(perBill.join(QStringLiteral(", ")), kind.lines,
+                            headers, q.own.whereClause(), g.select, sums.join(QStringLiteral(", ")));
+        q.selectValues = q.own.values;
+    } else {
+        q.select = QStringLiteral("SELECT %1, %2").arg(g.select, sums.join(QStringLiteral(", "))) + lines;
+    }
+    q.totalsSelect = QStringLiteral("SELECT ") + rows.join(QStringLiteral(", ")) + lines;
     q.tail = QStringLiteral("GROUP BY %1 ORDER BY %1").arg(g.groupBy);
     return q;
 }

@@ -24,13 +24,14 @@ struct Grouping
     QString select;      // "a.UnitCode AS 供应商编码, a.TheUnit AS 供应商名称"
     QString groupBy;     // "a.UnitCode, a.TheUnit"
     QStringList columns; // the names select gives its columns, in order
+    bool perBill = false; // header columns only: each bill's lines may be summed first
 };
 
 // A total: its result column, what it sums and how it is shown.
 struct Total
 {
     QString column;      // "采购总数量"
-    QString expression;  // "b.SpQty"
+    QString expression;  // "b.SpQty": a column of the lines
     ColumnKind kind = ColumnKind::Money;
 };
 

@@ -24,13 +24,23 @@ struct Part
 const Part Issues{"SXCH", "SXCH_2", false};
 const Part Returns{"SXTH", "SXTH_2", true};
 
-QString signedSum(const Part &p, const QString &expr)
+QString negated(const Part &p, const QString &sum)
 {
-    const QString sum = QStringLiteral("SUM(%1)").arg(expr);
     return p.negative ? QStringLiteral("0 - ") + sum : sum;
 }
 
-// Quantities are REAL on PostgreSQL; as NUMERIC they add and multiply exactly with money.
+QString signedSum(const Part &p, const QString &expr)
+{
+    return negated(p, QStringLiteral("SUM(%1)").arg(expr));
+}
+
+// The lines' quantities summed exactly (see Dialect::quantitySum).
+QString quantitySum(const Dialect &d, const Part &p, const QString &expr = QStringLiteral("l.SpQty"))
+{
+    return negated(p, d.quantitySum(expr));
+}
+
+// Quantities are REAL on PostgreSQL; as NUMERIC they multiply exactly with money.
 const QString LineQty = QStringLiteral("CAST(l.SpQty AS NUMERIC)");
 
 QString fromLines(const Part &p)
@@ -139,7 +149,7 @@ ProfitShape shapeOf(ProfitBy by)
 
 // Net sales of one kind per warehouse, goods code and the report's keys: audited
 // documents of the period only.
-QString soldPart(const Dialect &d, const Part &p, const ProfitShape &s, CostMode mode, Condition &values,
+QString soldPart(const Dialect &d, const Part &p, const ProfitShape &s, CostMode mode, QVariantList &values,
                  const QDate &from, const QDate &to)
 {
     Condition c;
@@ -151,13 +161,13 @@ QString soldPart(const Dialect &d, const Part &p, const ProfitShape &s, CostMode
         cols << k;
         group << k.section(QStringLiteral(" AS "), 0, 0);
     }
-    cols << signedSum(p, LineQty) + QStringLiteral(" AS SpQty") << signedSum(p, QStringLiteral("l.SpMoney")) + QStringLiteral(" AS SpMoney");
+    cols << quantitySum(d, p) + QStringLiteral(" AS SpQty") << signedSum(p, QStringLiteral("l.SpMoney")) + QStringLiteral(" AS SpMoney");
     if (mode == CostMode::AtSale) {
         cols << signedSum(p, QStringLiteral("COALESCE(%1 * l.CostPrice, 0)").arg(LineQty)) + QStringLiteral(" AS SaleCost")
-             << signedSum(p, QStringLiteral("CASE WHEN l.CostPrice IS NULL THEN %1 ELSE 0 END").arg(LineQty))
+             << quantitySum(d, p, QStringLiteral("CASE WHEN l.CostPrice IS NULL THEN l.SpQty ELSE 0 END"))
                     + QStringLiteral(" AS OpenQty");
     }
-    values.values += c.values;
+    values += c.values;
     return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + fromLines(p) + c.whereClause()
         + QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "));
 }
@@ -172,7 +182,7 @@ ListQuery period(const Dialect &d, Grouping grouping, const Filter &f)
     const QString g = groupExpression(d, grouping);
     ListQuery q;
     q.select = QStringLiteral("SELECT %1 AS %2, %3 AS SpQty, %4 AS SpMoney")
-                   .arg(g, labelField(grouping), signedSum(p, LineQty), signedSum(p, QStringLiteral("l.SpMoney")))
+                   .arg(g, labelField(grouping), quantitySum(d, p), signedSum(p, QStringLiteral("l.SpMoney")))
         + fromLines(p);
     q.own.dateRange(d, QStringLiteral("h.dDate"), f.from, f.to);
     addFilters(q.own, f);
@@ -231,15 +241,15 @@ ListQuery customerRanking(const Dialect &d, const Filter &f)
             c.equals(QStringLiteral("h.UnitCode"), f.unitCode.trimmed());
         c.billState(d, QStringLiteral("h.IsSH"), f.state);
         parts << QStringLiteral("SELECT h.UnitCode AS UnitCode, h.TheUnit AS TheUnit, %1 AS Audited, %2 AS SpQty, %3 AS SpMoney")
-                         .arg(audited, signedSum(*p, LineQty), signedSum(*p, QStringLiteral("l.SpMoney")))
+                         .arg(audited, quantitySum(d, *p), signedSum(*p, QStringLiteral("l.SpMoney")))
                 + fromLines(*p) + c.whereClause() + QStringLiteral(" GROUP BY h.UnitCode, h.TheUnit, ") + audited;
-        q.own.values += c.values;
+        q.selectValues += c.values;
     }
     q.select = QStringLiteral("WITH k AS (%1) SELECT k.UnitCode AS UnitCode, k.TheUnit AS TheUnit, "
                               "CASE WHEN k.Audited = 1 THEN CAST(? AS VARCHAR(10)) ELSE CAST(? AS VARCHAR(10)) END AS SHState, "
                               "SUM(k.SpQty) AS SpQty, SUM(k.SpMoney) AS SpMoney FROM k GROUP BY k.UnitCode, k.TheUnit, k.Audited")
                    .arg(parts.join(QStringLiteral(" UNION ALL ")));
-    q.own.values << Audited << NotAudited;
+    q.selectValues << Audited << NotAudited;
     return q;
 }
 
@@ -258,8 +268,8 @@ ListQuery profit(const Dialect &d, ProfitBy by, const QDate &from, const QDate &
 {
     const ProfitShape s = shapeOf(by);
     ListQuery q;
-    const QString issues = soldPart(d, Issues, s, mode, q.own, from, to);
-    const QString returns = soldPart(d, Returns, s, mode, q.own, from, to);
+    const QString issues = soldPart(d, Issues, s, mode, q.selectValues, from, to);
+    const QString returns = soldPart(d, Returns, s, mode, q.selectValues, from, to);
     // The cost base of each goods code in each warehouse, once, whatever number of
     // colour and size rows it has; 0 when nothing entered it. Rounded as the cost
     // price a line keeps at audit, so both modes agree until a purchase moves it.

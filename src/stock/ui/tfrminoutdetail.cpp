@@ -162,7 +162,7 @@ InOutDetail::Filter TfrmInOutDetail::filter() const
 void TfrmInOutDetail::RefreshRecord()
 {
     const ListQuery q = InOutDetail::listQuery(dm(), filter());
-    setListQuery(q.select, q.own);
+    setListQuery(q);
     try {
         openList({});
     } catch (const LtError &e) {

@@ -178,7 +178,7 @@ StockView::Filter TfrmViewStock::filter() const
 void TfrmViewStock::RefreshRecord()
 {
     const ListQuery q = StockView::styles(dm(), filter());
-    setListQuery(q.select, q.own, q.tail);
+    setListQuery(q);
     openList(q.filter);
     refreshRows();
 }

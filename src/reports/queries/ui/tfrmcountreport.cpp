@@ -85,7 +85,7 @@ void TfrmCountReport::RefreshRecord()
         const ListQuery q = CountReports::query(dm().dialect(), m_kind, run.grouping, run.from, run.to, run.state);
         // New columns close the grid: a failed run leaves it closed until the next one.
         setColumns(CountReports::columns(m_kind, run.grouping));
-        setListQuery(q.select, q.own, q.tail);
+        setListQuery(q);
         openList({});
     } catch (const LtError &e) {
         ShowWarning(m_kind.errorText + e.message());

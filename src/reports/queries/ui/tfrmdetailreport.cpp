@@ -236,7 +236,7 @@ DetailReports::Filter TfrmDetailReport::filter() const
 void TfrmDetailReport::RefreshRecord()
 {
     const ListQuery q = DetailReports::listQuery(dm().dialect(), m_kind, filter());
-    setListQuery(q.select, q.own, q.tail);
+    setListQuery(q);
     try {
         openList({});
     } catch (const LtError &e) {

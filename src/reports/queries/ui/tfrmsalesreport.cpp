@@ -86,7 +86,7 @@ void TfrmSalesReport::RefreshRecord()
 {
     try {
         const ListQuery q = reportQuery();
-        setListQuery(q.select, q.own, q.tail);
+        setListQuery(q);
         openList({});
         chartView->setData(reportChart(listQuery()));
     } catch (const LtError &e) {
