@@ -81,13 +81,15 @@ void measure(Tdm &dm, const DetailReports::Kind &k, const QDate &from, const QDa
     const int runs = rows > 100000 ? 3 : 7;
     model.open(db, q); // warm both the same way
     drain(db, b.sums, b.values);
+    // Each run opens a closed list: freeing the previous run's rows is not reading.
+    const auto closeList = [&] { model.close(); };
     const double firstOurs = timeIt([&] {
         model.open(db, q);
         const int n = std::min(ListModel::FirstChunk, model.rowCount());
         for (int r = 0; r < n; ++r)
             for (int c = 0; c < model.columnCount(); ++c)
                 model.data(model.index(r, c), Qt::DisplayRole);
-    }, {}, runs);
+    }, closeList, runs);
     const double firstBare = timeIt([&] {
         drain(db, b.rows, b.values, ListModel::FirstChunk);
         drain(db, b.sums, b.values);
@@ -97,12 +99,15 @@ void measure(Tdm &dm, const DetailReports::Kind &k, const QDate &from, const QDa
     const double allOurs = timeIt([&] {
         model.open(db, q);
         model.fetchAll();
-    }, {}, runs);
+    }, closeList, runs);
+    QList<QVariantList> kept;
     const double allBare = timeIt([&] {
-        drain(db, b.rows, b.values);
+        kept = Bench::keepAll(db, b.rows, b.values);
         drain(db, b.sums, b.values);
-    }, {}, runs);
+    }, [&] { kept.clear(); }, runs);
     report("  every row with the footer sums", allOurs, allBare, 1.5);
+    model.open(db, q);
+    model.fetchAll();
     if (model.rowCount() != rows)
         std::printf("  ROWS DIFFER: the list read %d\n", model.rowCount());
 }

@@ -20,10 +20,16 @@
 
 namespace Bench {
 
-int drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values, int limit)
+namespace {
+
+// Runs `sql` and hands each row's values to `take` (the first `limit` rows, or all).
+int read(const QSqlDatabase &db, const QString &sql, const QVariantList &values, int limit, bool exact,
+         const std::function<void(QSqlQuery &, int)> &take)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    if (exact)
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.prepare(sql))
         throw DbError(q.lastError(), false);
     for (const QVariant &v : values)
@@ -33,11 +39,33 @@ int drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values
     const int columns = q.record().count();
     int n = 0;
     while ((limit < 0 || n < limit) && q.next()) {
-        for (int c = 0; c < columns; ++c)
-            q.value(c);
+        take(q, columns);
         ++n;
     }
     return n;
+}
+
+} // namespace
+
+int drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values, int limit)
+{
+    return read(db, sql, values, limit, false, [](QSqlQuery &q, int columns) {
+        for (int c = 0; c < columns; ++c)
+            q.value(c);
+    });
+}
+
+QList<QVariantList> keepAll(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QList<QVariantList> rows;
+    read(db, sql, values, -1, true, [&rows](QSqlQuery &q, int columns) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << q.value(c);
+        rows << row;
+    });
+    return rows;
 }
 
 namespace {

@@ -24,6 +24,8 @@ void report(const char *what, double ours, double plain, double goal = 0);
 // the number of rows read. Values are bound as the program binds them (Sql::bindable):
 // a QDateTime bound as Qt's own text would miss the first day's rows stored at midnight.
 int drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values, int limit = -1);
+// Every row kept, money read exactly: the least a list that shows every row must do.
+QList<QVariantList> keepAll(const QSqlDatabase &db, const QString &sql, const QVariantList &values);
 
 // Prints the plan the backend chooses: SQLite's EXPLAIN QUERY PLAN, PostgreSQL's
 // EXPLAIN (EXPLAIN ANALYZE when LTSALE_BENCH_ANALYZE is set). PostgreSQL cannot prepare

@@ -184,7 +184,7 @@ QVariant ListModel::value(int row, const QString &field) const
 void ListModel::fetchAll()
 {
     while (canFetchMore())
-        fetchMore();
+        fetch(BulkChunk);
 }
 
 int ListModel::columnCount(const QModelIndex &parent) const

@@ -70,6 +70,8 @@ public:
     // Rows read when the list opens (a tall screen's worth) and on each further fetch.
     static constexpr int FirstChunk = 50;
     static constexpr int Chunk = 200;
+    // Rows per read when every row is wanted (fetchAll): fewer round trips to the server.
+    static constexpr int BulkChunk = 5000;
 
 signals:
     void opened();
