@@ -252,7 +252,7 @@ int main(int argc, char **argv)
         "SpMoney = ROUND((COALESCE(StockInfo.SpMoney, 0) + excluded.SpMoney) * 10000) / 10000.0")));
     const double unitsBare = timeIt([&] { roundedAll(+1); }, [&] { roundedAll(-1); });
     const double applyOurs = timeIt([&] { applyAll(moves); }, [&] { applyAll(backMoves); });
-    BillStore::deleteBill(dm, BillKind::CKJH, bigCode);
+    BillStore::deleteBill(dm, BillKind::CKJH, bigCode, BillStore::version(dm, BillKind::CKJH, bigCode));
 
     // 2. A scanned barcode becomes a line of a sales issue (200 scans of different variants).
     const QList<VariantKey> scanned = variants(dm, 20000).mid(10000, 200);
@@ -329,7 +329,7 @@ int main(int argc, char **argv)
         tr.commit();
     });
     for (const QString &code : std::as_const(saved))
-        BillStore::deleteBill(dm, BillKind::SXCH, code);
+        BillStore::deleteBill(dm, BillKind::SXCH, code, BillStore::version(dm, BillKind::SXCH, code));
     {
         Transaction tr(db, dm.dialect());
         dm.exec(QStringLiteral("DELETE FROM SXCH_2 WHERE BillCode LIKE 'BENCH-%'"));

@@ -14,12 +14,21 @@ Bill::Bill(BillKind kind)
 
 void Bill::recalc()
 {
+    // Sums are checked: a total beyond what a Money holds is marked, never wrapped.
+    m_totalsOverflow = false;
+    const auto add = [this](Money &sum, Money value) {
+        try {
+            sum += value;
+        } catch (const MoneyRangeError &) {
+            m_totalsOverflow = true;
+        }
+    };
     Money qty, money;
     if (m_kind->isMoney()) {
         // The total is exactly what the stored lines hold.
         for (const BillLine &l : std::as_const(lines))
             if (l.filled() && !l.moneyBlank)
-                money += l.spMoney;
+                add(money, l.spMoney);
         header.billQty = Money();
         header.billMoney = money;
         return;
@@ -29,31 +38,45 @@ void Bill::recalc()
             continue;
         switch (m_kind->layout) {
         case LineLayout::Priced:
+            l.amountOverflow = false;
             if (!l.qtyBlank && !l.priceBlank && !l.jkBlank) {
-                l.jkPrice = l.spPrice * l.jk;
-                l.spMoney = l.spQty * l.jkPrice;
+                const std::optional<Money> jkPrice = Money::tryMultiply(l.spPrice, l.jk);
+                const std::optional<Money> amount = jkPrice ? Money::tryMultiply(l.spQty, *jkPrice) : std::nullopt;
+                l.amountOverflow = !amount;
+                l.jkPrice = jkPrice.value_or(Money());
+                l.spMoney = amount.value_or(Money());
                 l.moneyBlank = false;
             }
             break;
         case LineLayout::Plain:
+            l.amountOverflow = false;
             if (!l.qtyBlank && !l.priceBlank) {
-                l.spMoney = l.spQty * l.spPrice;
+                const std::optional<Money> amount = Money::tryMultiply(l.spQty, l.spPrice);
+                l.amountOverflow = !amount;
+                l.spMoney = amount.value_or(Money());
                 l.moneyBlank = false;
             }
             break;
         case LineLayout::StockTake:
-            if (!l.pdQtyBlank)
-                l.spQty = l.spPdQty - l.spSysQty;
+            if (!l.pdQtyBlank) {
+                try {
+                    l.spQty = l.spPdQty - l.spSysQty;
+                    l.amountOverflow = false;
+                } catch (const MoneyRangeError &) {
+                    l.spQty = Money();
+                    l.amountOverflow = true;
+                }
+            }
             break;
         default:
             break;
         }
         if (m_kind->layout == LineLayout::StockTake) {
             if (!l.pdQtyBlank)
-                qty += l.spQty;
+                add(qty, l.spQty);
         } else if (!l.qtyBlank && !l.moneyBlank) {
-            qty += l.spQty;
-            money += l.spMoney;
+            add(qty, l.spQty);
+            add(money, l.spMoney);
         }
     }
     header.billQty = qty;
@@ -90,8 +113,11 @@ std::optional<BillProblem> Bill::validate() const
         return BillProblem{BillProblem::Code, BillMessages::CodeBlank};
     if (header.man.trimmed().isEmpty())
         return BillProblem{BillProblem::Man, BillMessages::ManBlank};
-    if (m_kind->isMoney())
-        return validateMoney();
+    if (m_kind->isMoney()) {
+        if (auto problem = validateMoney())
+            return problem;
+        return validateNumbers();
+    }
     if (m_kind->partnered && header.unitCode.trimmed().isEmpty())
         return BillProblem{BillProblem::Partner, m_kind->partnerRequired};
     if (m_kind->isTransfer()) {
@@ -106,7 +132,9 @@ std::optional<BillProblem> Bill::validate() const
     }
     if (m_kind->hasInOutType && header.inOutType.trimmed().isEmpty())
         return BillProblem{BillProblem::InOutType, m_kind->typeRequired};
-    return validateLines();
+    if (auto problem = validateLines())
+        return problem;
+    return validateNumbers();
 }
 
 std::optional<BillProblem> Bill::validateLines() const
@@ -147,6 +175,52 @@ std::optional<BillProblem> Bill::validateLines() const
                     BillMessages::StockTakeDuplicate.arg(l.sh).arg(lines.at(other).sh), other};
         }
     }
+    return std::nullopt;
+}
+
+std::optional<BillProblem> Bill::validateNumbers() const
+{
+    const QString price = m_kind->priceTitle.isEmpty() ? QStringLiteral("单价") : m_kind->priceTitle;
+    struct Cell
+    {
+        BillLine::Cell cell;
+        QString title;
+        Money BillLine::*value;
+        Money limit;
+    };
+    const bool money = m_kind->isMoney();
+    const QList<Cell> cells = money
+        ? QList<Cell>{{BillLine::Amount, QStringLiteral("金额"), &BillLine::spMoney, NumberLimits::Amount}}
+        : QList<Cell>{{BillLine::Qty, QStringLiteral("数量"), &BillLine::spQty, NumberLimits::Quantity},
+                      {BillLine::Price, price, &BillLine::spPrice, NumberLimits::Price},
+                      {BillLine::Jk, QStringLiteral("折扣"), &BillLine::jk, NumberLimits::Price},
+                      {BillLine::JkPrice, QStringLiteral("折后价"), &BillLine::jkPrice, NumberLimits::Price},
+                      {BillLine::Amount, QStringLiteral("金额"), &BillLine::spMoney, NumberLimits::Amount},
+                      {BillLine::PdQty, QStringLiteral("实际数量"), &BillLine::spPdQty, NumberLimits::Quantity}};
+    for (int i = 0; i < lines.size(); ++i) {
+        const BillLine &l = lines.at(i);
+        if (!l.filled())
+            continue;
+        for (const Cell &c : cells)
+            if (l.badCells & c.cell)
+                return BillProblem{BillProblem::Lines, BillMessages::BadNumber.arg(l.sh).arg(c.title), i};
+        if (l.amountOverflow)
+            return BillProblem{BillProblem::Lines, BillMessages::AmountOverflow.arg(l.sh), i};
+        for (const Cell &c : cells)
+            if (!NumberLimits::within(l.*c.value, c.limit))
+                return BillProblem{BillProblem::Lines,
+                    BillMessages::NumberTooLarge.arg(l.sh).arg(c.title, NumberLimits::text(c.limit)), i};
+        // The stock-take's difference and its count on record are quantities too.
+        if (!money && (!NumberLimits::within(l.spSysQty, NumberLimits::Quantity)))
+            return BillProblem{BillProblem::Lines,
+                BillMessages::NumberTooLarge.arg(l.sh).arg(QStringLiteral("库存数量"), NumberLimits::text(NumberLimits::Quantity)), i};
+    }
+    if (!NumberLimits::within(header.notGetMoney, NumberLimits::Amount))
+        return BillProblem{BillProblem::Total,
+            BillMessages::HeaderTooLarge.arg(QStringLiteral("优惠金额"), NumberLimits::text(NumberLimits::Amount))};
+    if (m_totalsOverflow || !NumberLimits::within(header.billMoney, NumberLimits::Amount)
+        || !NumberLimits::within(header.billQty, NumberLimits::Amount))
+        return BillProblem{BillProblem::Total, BillMessages::TotalTooLarge};
     return std::nullopt;
 }
 

@@ -33,6 +33,8 @@ struct BillHeader
     bool isSh = false;
     QString shMan, operMan;
     QDateTime inputDate, lastDate;
+    // The stored row's version when it was loaded or last written by this bill (RowVer).
+    int rowVer = 0;
 
     Money amountDue() const { return billMoney - notGetMoney; }
 };
@@ -47,6 +49,13 @@ struct BillLine
     Money spPdQty, spSysQty;  // stock-take: counted and on record
     // Cells left blank are not the same as 0 for the completeness checks.
     bool qtyBlank = true, priceBlank = true, jkBlank = true, moneyBlank = true, pdQtyBlank = true;
+    // Number cells whose text is no number the line can hold ("NaN", "1e20", 25 digits):
+    // they read as 0 but the bill is refused until they are typed again.
+    enum Cell : unsigned { Qty = 1, Price = 2, Jk = 4, JkPrice = 8, Amount = 16, PdQty = 32 };
+    unsigned badCells = 0;
+    void setBad(Cell cell, bool bad) { badCells = bad ? (badCells | cell) : (badCells & ~unsigned(cell)); }
+    // The computed amount did not fit (quantity times price beyond any amount).
+    bool amountOverflow = false;
 
     // Money documents: `item` is the settled document's number (BusBillCode) or the
     // fee name (FeeName), `itemType` the settled item's BillType text; the amount set
@@ -65,7 +74,7 @@ struct BillLine
 // Where a validation failure points: a header field, or a line.
 struct BillProblem
 {
-    enum Field { Code, Man, Partner, Warehouse, InOutType, Lines, InWarehouse, SameWarehouse, Account, Total };
+    enum Field { Code, Man, Partner, Warehouse, InOutType, Lines, InWarehouse, SameWarehouse, Account, Total, Text };
     Field field;
     QString message;
     int line = -1;
@@ -104,6 +113,9 @@ public:
     std::optional<BillProblem> validate() const;
     // The lines' part of validate: at least one complete goods line, no incomplete one.
     std::optional<BillProblem> validateLines() const;
+    // Numbers the bill can store and compute with: no unreadable cell, every quantity,
+    // price and amount within NumberLimits, the totals too. Part of validate.
+    std::optional<BillProblem> validateNumbers() const;
 
     // Lines that are stored: a goods code and the layout's key cell filled.
     QList<BillLine> storedLines() const;
@@ -138,6 +150,8 @@ private:
     std::optional<BillProblem> validateMoney() const;
 
     const DocumentKind *m_kind;
+    // The last recalculation's totals did not fit.
+    bool m_totalsOverflow = false;
 };
 
 namespace BillMessages {
@@ -147,4 +161,9 @@ inline const QString Duplicate = QStringLiteral("表格中已存在相同的商�
 inline const QString NotFound = QStringLiteral("找不到该商品信息，请重新扫描或输入。");
 // A stock-take posts each line's difference: two lines of one variant would post it twice.
 inline const QString StockTakeDuplicate = QStringLiteral("第%1行与第%2行是同一商品的同一颜色尺码，盘点单中每个商品只能有一行，请合并后再保存。");
+inline const QString BadNumber = QStringLiteral("第%1行的“%2”不是有效的数字，请重新输入。");
+inline const QString NumberTooLarge = QStringLiteral("第%1行的“%2”超出允许的范围（绝对值须小于%3）。");
+inline const QString AmountOverflow = QStringLiteral("第%1行的金额超出允许的范围，请检查数量和单价。");
+inline const QString HeaderTooLarge = QStringLiteral("“%1”超出允许的范围（绝对值须小于%2）。");
+inline const QString TotalTooLarge = QStringLiteral("单据合计超出允许的范围，请分成几张单据录入。");
 } // namespace BillMessages

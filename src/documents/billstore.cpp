@@ -1,7 +1,11 @@
 #include "billstore.h"
 
+#include "billtotals.h"
+#include "schema.h"
 #include "settledlines.h"
 #include "tdm.h"
+
+#include <QHash>
 
 #include <QSqlRecord>
 
@@ -121,14 +125,56 @@ void insertLines(Tdm &dm, const Bill &bill, const QString &code)
     }
 }
 
-// Takes the bill's stored row for writing: it must still be there and unaudited.
-void requireUnaudited(Tdm &dm, const DocumentKind &k, const QString &code)
+// Why a write to a stored bill found no row of the version it named.
+[[noreturn]] void refuseStale(Tdm &dm, const DocumentKind &k, const QString &code)
 {
-    const QVariant found = dm.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ? AND %2")
-                                         .arg(k.header, BillStore::unauditedCondition(dm)),
-        {code.trimmed()});
-    if (!found.isValid())
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode = ?").arg(k.header), {code});
+    if (q.next() && Sql::toBool(q.value(0)))
         throw BillChangedError(BillStoreMessages::AuditedMeanwhile);
+    throw BillChangedError(BillStoreMessages::ChangedElsewhere);
+}
+
+// Takes the stored bill for a write: the row still holds the version the window
+// loaded and is unaudited. The guarded UPDATE is the lock (row lock on the server,
+// the write transaction on SQLite) under which every later check of the write runs.
+// Returns the bill's new version.
+int takeVersion(Tdm &dm, const DocumentKind &k, const QString &code, int loaded, const Columns &more = {})
+{
+    const int version = RowVersion::next();
+    QStringList sets{QStringLiteral("RowVer = ?")};
+    QVariantList values{version};
+    for (const auto &[name, value] : more) {
+        sets << name + QStringLiteral(" = ?");
+        values << value;
+    }
+    values << code << loaded;
+    try {
+        Sql::execAffecting(dm.db(),
+            QStringLiteral("UPDATE %1 SET %2 WHERE BillCode = ? AND %3 AND %4")
+                .arg(k.header, sets.join(QStringLiteral(", ")), RowVersion::Matches, BillStore::unauditedCondition(dm)),
+            values);
+    } catch (const RowCountError &) {
+        refuseStale(dm, k, code);
+    }
+    return version;
+}
+
+// Texts longer than their column: named before any SQL runs, the same on both backends.
+std::optional<BillProblem> tooLong(const QString &table, const Columns &columns, int line, int row)
+{
+    for (const auto &[name, value] : columns) {
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        const int width = Schema::columnWidth(table, name);
+        const int length = int(value.toString().size());
+        if (width <= 0 || length <= width)
+            continue;
+        const QString title = BillStore::fieldTitle(name);
+        const QString message = line > 0 ? BillStoreMessages::LineTextTooLong.arg(line).arg(title).arg(width).arg(length)
+                                         : BillStoreMessages::TextTooLong.arg(title).arg(width).arg(length);
+        return BillProblem{line > 0 ? BillProblem::Lines : BillProblem::Text, message, row};
+    }
+    return std::nullopt;
 }
 
 QString str(const QSqlRecord &r, const char *name)
@@ -172,6 +218,12 @@ bool exists(Tdm &dm, BillKind kind, const QString &billCode)
     return dm.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ?").arg(documentKind(kind).header),
                  {billCode.trimmed()})
         .isValid();
+}
+
+int version(Tdm &dm, BillKind kind, const QString &billCode)
+{
+    return RowVersion::of(
+        dm.scalar(QStringLiteral("SELECT RowVer FROM %1 WHERE BillCode = ?").arg(documentKind(kind).header), {billCode.trimmed()}));
 }
 
 bool isAudited(Tdm &dm, BillKind kind, const QString &billCode)
@@ -230,6 +282,7 @@ std::optional<Bill> load(Tdm &dm, BillKind kind, const QString &billCode)
     h.operMan = str(r, "OperMan");
     h.inputDate = Sql::toDateTime(r.value(QStringLiteral("InputDate")));
     h.lastDate = Sql::toDateTime(r.value(QStringLiteral("LastDate")));
+    h.rowVer = RowVersion::of(r.value(QStringLiteral("RowVer")));
 
     bill.lines.clear();
     QSqlQuery lq = dm.exec(QStringLiteral("SELECT * FROM %1 WHERE BillCode = ? ORDER BY SH ASC").arg(k.lines), {h.billCode});
@@ -288,16 +341,71 @@ std::optional<Bill> load(Tdm &dm, BillKind kind, const QString &billCode)
     return bill;
 }
 
+std::optional<BillProblem> checkTexts(const Bill &bill)
+{
+    const DocumentKind &k = bill.kind();
+    if (auto problem = tooLong(k.header, headerColumns(bill), 0, -1))
+        return problem;
+    for (int i = 0; i < bill.lines.size(); ++i) {
+        const BillLine &l = bill.lines.at(i);
+        if (l.filled())
+            if (auto problem = tooLong(k.lines, lineColumns(k.layout, l), l.sh, i))
+                return problem;
+    }
+    return std::nullopt;
+}
+
+std::optional<BillProblem> checkStorable(const Bill &bill)
+{
+    if (auto problem = bill.validateNumbers())
+        return problem;
+    return checkTexts(bill);
+}
+
+QString fieldTitle(const QString &column)
+{
+    static const QHash<QString, QString> titles = {
+        {QStringLiteral("unitcode"), QStringLiteral("往来单位编码")}, {QStringLiteral("theunit"), QStringLiteral("往来单位名称")},
+        {QStringLiteral("unitaddr"), QStringLiteral("联系地址")}, {QStringLiteral("unitphone"), QStringLiteral("联系电话")},
+        {QStringLiteral("unitman"), QStringLiteral("联系人")}, {QStringLiteral("dbillcode"), QStringLiteral("订货单号")},
+        {QStringLiteral("fpcode"), QStringLiteral("发票号码")}, {QStringLiteral("inouttype"), QStringLiteral("类型")},
+        {QStringLiteral("ckname"), QStringLiteral("仓库")}, {QStringLiteral("outckname"), QStringLiteral("调出仓库")},
+        {QStringLiteral("inckname"), QStringLiteral("调入仓库")}, {QStringLiteral("bankname"), QStringLiteral("帐户名称")},
+        {QStringLiteral("bankcode"), QStringLiteral("帐号")}, {QStringLiteral("spcode"), QStringLiteral("商品编码")},
+        {QStringLiteral("spname"), QStringLiteral("商品名称")}, {QStringLiteral("spcolor"), QStringLiteral("颜色")},
+        {QStringLiteral("spsize"), QStringLiteral("尺码")}, {QStringLiteral("spkg"), QStringLiteral("规格型号")},
+        {QStringLiteral("spdw"), QStringLiteral("单位")}, {QStringLiteral("spnote"), QStringLiteral("备注")},
+        {QStringLiteral("busbillcode"), QStringLiteral("业务单号")}, {QStringLiteral("billtype"), QStringLiteral("单据类型")},
+        {QStringLiteral("getnote"), QStringLiteral("备注")}, {QStringLiteral("feename"), QStringLiteral("项目名称")},
+        {QStringLiteral("feenote"), QStringLiteral("备注")},
+    };
+    const QString key = column.toLower();
+    if (const auto it = titles.constFind(key); it != titles.constEnd())
+        return *it;
+    // The kinds' own columns: 经手人 (JhMan, SXMan …), 摘要说明 (JhNote …), 备注 (RKRemark …).
+    if (key.endsWith(QLatin1String("man")))
+        return QStringLiteral("经手人");
+    if (key.endsWith(QLatin1String("remark")))
+        return QStringLiteral("备注");
+    if (key.endsWith(QLatin1String("note")))
+        return QStringLiteral("摘要说明");
+    return column;
+}
+
 QString saveNew(Tdm &dm, Bill &bill, const QString &operatorName, const QDateTime &now)
 {
     const DocumentKind &k = bill.kind();
     bill.recalc();
+    if (const auto problem = checkStorable(bill))
+        throw LtError(problem->message);
     const CodeRule rule{CodeRule::Bill, k.header, QStringLiteral("BillCode"), k.prefix};
+    const int version = RowVersion::next();
     const QString code = dm.saveWithNewCode(rule, [&](const QString &c) {
         Columns cols = headerColumns(bill);
         cols.prepend(qMakePair(QStringLiteral("BillCode"), QVariant(c)));
         cols << qMakePair(QStringLiteral("OperMan"), QVariant(operatorName)) << qMakePair(QStringLiteral("InputDate"), QVariant(now))
-             << qMakePair(QStringLiteral("LastDate"), QVariant(now)) << qMakePair(QStringLiteral("IsSH"), QVariant(false));
+             << qMakePair(QStringLiteral("LastDate"), QVariant(now)) << qMakePair(QStringLiteral("IsSH"), QVariant(false))
+             << qMakePair(QStringLiteral("RowVer"), QVariant(version));
         if (k.partnered && !k.isMoney())
             cols << qMakePair(QStringLiteral("GetedMoney"), QVariant::fromValue(Money())) << qMakePair(QStringLiteral("IsOver"), QVariant(false));
         insertRow(dm, k.header, cols);
@@ -308,63 +416,66 @@ QString saveNew(Tdm &dm, Bill &bill, const QString &operatorName, const QDateTim
     bill.header.inputDate = now;
     bill.header.lastDate = now;
     bill.header.isSh = false;
+    bill.header.rowVer = version;
     return code;
 }
 
-void saveEdited(Tdm &dm, const Bill &bill, const QString &operatorName, const QDateTime &now)
+void saveEdited(Tdm &dm, Bill &bill, const QString &operatorName, const QDateTime &now)
 {
     const DocumentKind &k = bill.kind();
     const QString code = bill.header.billCode.trimmed();
     Bill computed = bill;
     computed.recalc();
-    Transaction tr(dm.db(), dm.dialect());
-    Columns cols = headerColumns(computed);
-    cols << qMakePair(QStringLiteral("OperMan"), QVariant(operatorName)) << qMakePair(QStringLiteral("LastDate"), QVariant(now));
-    QStringList sets;
-    QVariantList values;
-    for (const auto &[name, value] : cols) {
-        sets << name + QStringLiteral(" = ?");
-        values << value;
-    }
-    values << code;
-    try {
-        Sql::execAffecting(dm.db(),
-            QStringLiteral("UPDATE %1 SET %2 WHERE BillCode = ? AND %3")
-                .arg(k.header, sets.join(QStringLiteral(", ")), unauditedCondition(dm)),
-            values);
-    } catch (const RowCountError &) {
-        throw BillChangedError(BillStoreMessages::AuditedMeanwhile);
-    }
-    // The stored lines become exactly the grid's: a row the user emptied is not kept.
-    dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = ?").arg(k.lines), {code});
-    insertLines(dm, computed, code);
-    tr.commit();
+    if (const auto problem = checkStorable(computed))
+        throw LtError(problem->message);
+    int version = 0;
+    Sql::retryConflicts(dm.db(), [&] {
+        Transaction tr(dm.db(), dm.dialect());
+        Columns cols = headerColumns(computed);
+        cols << qMakePair(QStringLiteral("OperMan"), QVariant(operatorName)) << qMakePair(QStringLiteral("LastDate"), QVariant(now));
+        version = takeVersion(dm, k, code, bill.header.rowVer, cols);
+        // The stored lines become exactly the grid's: a row the user emptied is not kept.
+        dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = ?").arg(k.lines), {code});
+        insertLines(dm, computed, code);
+        tr.commit();
+    });
+    bill.header.rowVer = version;
+    bill.header.lastDate = now;
+    bill.header.operMan = operatorName;
 }
 
-void deleteBill(Tdm &dm, BillKind kind, const QString &billCode)
+void deleteBill(Tdm &dm, BillKind kind, const QString &billCode, int rowVer)
 {
     const DocumentKind &k = documentKind(kind);
     const QString code = billCode.trimmed();
-    Transaction tr(dm.db(), dm.dialect());
-    try {
-        Sql::execAffecting(dm.db(),
-            QStringLiteral("DELETE FROM %1 WHERE BillCode = ? AND %2").arg(k.header, unauditedCondition(dm)), {code});
-    } catch (const RowCountError &) {
-        throw BillChangedError(BillStoreMessages::AuditedMeanwhile);
-    }
-    dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = ?").arg(k.lines), {code});
-    tr.commit();
+    Sql::retryConflicts(dm.db(), [&] {
+        Transaction tr(dm.db(), dm.dialect());
+        // Locked first, then checked: a receipt or payment naming the bill, audited or
+        // not, would be left settling nothing.
+        takeVersion(dm, k, code, rowVer);
+        if (!k.settledBy.isEmpty()
+            && dm.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE BusBillCode = ?").arg(k.settledBy) + dm.dialect().top(1), {code})
+                   .isValid())
+            throw BillChangedError(BillStoreMessages::NamedBySettlement);
+        dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = ?").arg(k.header), {code});
+        dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = ?").arg(k.lines), {code});
+        tr.commit();
+    });
 }
 
-void deleteLine(Tdm &dm, BillKind kind, const QString &billCode, int sh)
+int deleteLine(Tdm &dm, BillKind kind, const QString &billCode, int sh, int rowVer)
 {
     const DocumentKind &k = documentKind(kind);
     const QString code = billCode.trimmed();
-    Transaction tr(dm.db(), dm.dialect());
-    if (exists(dm, kind, code))
-        requireUnaudited(dm, k, code);
-    dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = ? AND SH = ?").arg(k.lines), {code, sh});
-    tr.commit();
+    int version = 0;
+    Sql::retryConflicts(dm.db(), [&] {
+        Transaction tr(dm.db(), dm.dialect());
+        version = takeVersion(dm, k, code, rowVer);
+        dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode = ? AND SH = ?").arg(k.lines), {code, sh});
+        BillTotals::refresh(dm, k.header, code);
+        tr.commit();
+    });
+    return version;
 }
 
 } // namespace BillStore
@@ -402,8 +513,10 @@ void BulkWriter::insert(Bill &bill, const QString &code, const QString &operator
     // The same columns and values as saveNew's.
     Columns cols = headerColumns(bill);
     cols.prepend(qMakePair(QStringLiteral("BillCode"), QVariant(code)));
+    const int version = RowVersion::next();
     cols << qMakePair(QStringLiteral("OperMan"), QVariant(operatorName)) << qMakePair(QStringLiteral("InputDate"), QVariant(now))
-         << qMakePair(QStringLiteral("LastDate"), QVariant(now)) << qMakePair(QStringLiteral("IsSH"), QVariant(false));
+         << qMakePair(QStringLiteral("LastDate"), QVariant(now)) << qMakePair(QStringLiteral("IsSH"), QVariant(false))
+         << qMakePair(QStringLiteral("RowVer"), QVariant(version));
     if (k.partnered && !k.isMoney())
         cols << qMakePair(QStringLiteral("GetedMoney"), QVariant::fromValue(Money())) << qMakePair(QStringLiteral("IsOver"), QVariant(false));
 
@@ -428,6 +541,7 @@ void BulkWriter::insert(Bill &bill, const QString &code, const QString &operator
     bill.header.inputDate = now;
     bill.header.lastDate = now;
     bill.header.isSh = false;
+    bill.header.rowVer = version;
 }
 
 } // namespace BillStore

@@ -71,7 +71,9 @@ QString detailSelect(const DocumentKind &k, const GridColumns &columns)
 
 } // namespace
 
-DocumentListConfig documentListConfig(BillKind kind)
+namespace {
+
+DocumentListConfig configFor(BillKind kind)
 {
     const DocumentKind &k = documentKind(kind);
     DocumentListConfig c;
@@ -210,5 +212,20 @@ DocumentListConfig documentListConfig(BillKind kind)
     }
     c.detailColumns = goodsDetail(k.layout);
     c.detailSelect = detailSelect(k, c.detailColumns);
+    return c;
+}
+
+} // namespace
+
+DocumentListConfig documentListConfig(BillKind kind)
+{
+    DocumentListConfig c = configFor(kind);
+    // The version of each bill the list shows: deleting from the list deletes that
+    // version only, never a bill stored under the number since.
+    const QString from = QStringLiteral(" FROM ") + documentKind(kind).header;
+    const qsizetype at = c.select.lastIndexOf(from);
+    Q_ASSERT(at > 0);
+    c.select.insert(at, QStringLiteral(", RowVer"));
+    c.columns << hidden({QStringLiteral("RowVer"), QString(), ColumnKind::Integer, 40});
     return c;
 }

@@ -1,15 +1,49 @@
 #include "posting.h"
 
 #include "billstore.h"
+#include "billtotals.h"
 #include "condition.h"
 #include "tdm.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
 namespace {
 
 using Key = std::tuple<int, QString, QString, QString>;
+
+// Warehouse, then the key's texts by code point: the order in which every posting
+// path (and the database's own, through Dialect::binaryOrder) takes stock rows.
+struct KeyOrder
+{
+    static int compare(const QString &a, const QString &b)
+    {
+        const qsizetype n = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+            if (x == y)
+                continue;
+            // UTF-16 order differs from code-point order only where surrogates (code
+            // points above U+FFFF) meet U+E000..U+FFFF: move the surrogates after them.
+            const auto point = [](char16_t c) -> unsigned {
+                return c >= 0xD800 && c <= 0xDFFF ? c + 0x2000u : c >= 0xE000 ? c - 0x800u : c;
+            };
+            return point(x) < point(y) ? -1 : 1;
+        }
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    }
+    bool operator()(const Key &a, const Key &b) const
+    {
+        if (std::get<0>(a) != std::get<0>(b))
+            return std::get<0>(a) < std::get<0>(b);
+        if (const int c = compare(std::get<1>(a), std::get<1>(b)))
+            return c < 0;
+        if (const int c = compare(std::get<2>(a), std::get<2>(b)))
+            return c < 0;
+        return compare(std::get<3>(a), std::get<3>(b)) < 0;
+    }
+};
 
 struct Sum
 {
@@ -50,9 +84,11 @@ void changeState(Tdm &dm, const DocumentKind &k, const QString &code, bool audit
 
 namespace {
 
-// The stored lines of a bill posted by the database itself: one UPSERT per side,
-// the lines summed per stock key and taken in key order. The same result as
-// apply(movesOf(...)), without carrying every line through the program.
+// The stored lines of a bill posted by the database itself: one UPSERT, the lines
+// summed per stock key and taken in (warehouse, key) order, the key in code-point
+// order on every backend, so every posting path locks stock rows in one order. A
+// transfer's two sides are one pass too. The same result as apply(movesOf(...)),
+// without carrying every line through the program.
 void postStored(Tdm &dm, const DocumentKind &k, const QString &code, int sign)
 {
     QSqlQuery h = dm.exec(QStringLiteral("SELECT %1 FROM %2 WHERE BillCode = ?")
@@ -61,31 +97,42 @@ void postStored(Tdm &dm, const DocumentKind &k, const QString &code, int sign)
     if (!h.next())
         throw PostingError(PostingError::NotFound, QStringLiteral("找不到单据“%1”，它可能已被删除。").arg(code));
     const bool hasMoney = k.layout == LineLayout::Priced || k.layout == LineLayout::Plain;
+    QStringList sides;
+    QVariantList values;
     const auto side = [&](int stockId, int qtySign, bool cost) {
         const QString factor = qtySign < 0 ? QStringLiteral(" * -1") : QString();
         const QString qty = QStringLiteral("ROUND(CAST(SUM(SpQty) AS NUMERIC)%1, 4)").arg(factor);
         const QString money = hasMoney ? QStringLiteral("ROUND(CAST(SUM(SpMoney) AS NUMERIC)%1, 4)").arg(factor)
-                                       : QStringLiteral("0");
-        QString sql = QStringLiteral(
-            "INSERT INTO StockInfo (StockID, SpCode, SpColor, SpSize, SpCount, SpCosQty, SpMoney) "
-            "SELECT CAST(? AS INTEGER), TRIM(SpCode), COALESCE(TRIM(SpColor), ''), COALESCE(TRIM(SpSize), ''), %1, %2, %3 "
-            "FROM %4 WHERE BillCode = ? AND TRIM(SpCode) <> '' "
-            "GROUP BY TRIM(SpCode), COALESCE(TRIM(SpColor), ''), COALESCE(TRIM(SpSize), '') ORDER BY 2, 3, 4 "
-            "ON CONFLICT (StockID, SpCode, SpColor, SpSize) DO UPDATE SET "
-            "SpCount = ROUND(COALESCE(StockInfo.SpCount, 0) + excluded.SpCount, 4)")
-                          .arg(qty, cost ? qty : QStringLiteral("NULL"), cost ? money : QStringLiteral("NULL"), k.lines);
-        if (cost)
-            sql += QStringLiteral(", SpCosQty = ROUND(COALESCE(StockInfo.SpCosQty, 0) + excluded.SpCosQty, 4), "
-                                  "SpMoney = ROUND(COALESCE(StockInfo.SpMoney, 0) + excluded.SpMoney, 4)");
-        dm.exec(sql, {stockId, code});
+                                       : QStringLiteral("CAST(0 AS NUMERIC)");
+        sides << QStringLiteral("SELECT CAST(? AS INTEGER) AS StockID, TRIM(SpCode) AS SpCode, COALESCE(TRIM(SpColor), '') AS SpColor, "
+                                "COALESCE(TRIM(SpSize), '') AS SpSize, %1 AS SpCount, %2 AS SpCosQty, %3 AS SpMoney "
+                                "FROM %4 WHERE BillCode = ? AND TRIM(SpCode) <> '' "
+                                "GROUP BY TRIM(SpCode), COALESCE(TRIM(SpColor), ''), COALESCE(TRIM(SpSize), '')")
+                     .arg(qty, cost ? qty : QStringLiteral("CAST(NULL AS NUMERIC)"), cost ? money : QStringLiteral("CAST(NULL AS NUMERIC)"), k.lines);
+        values << stockId << code;
     };
     if (k.isTransfer()) {
-        // The receiving side first.
         side(h.value(0).toInt(), sign, true);
         side(h.value(1).toInt(), -sign, false);
     } else {
         side(h.value(0).toInt(), sign * k.stockSign, k.changesCost);
     }
+    const Dialect &d = dm.dialect();
+    // A side without cost (an issue, a transfer's sending side) leaves the cost
+    // columns as they are; a row it makes has them empty.
+    dm.exec(QStringLiteral(
+                "INSERT INTO StockInfo (StockID, SpCode, SpColor, SpSize, SpCount, SpCosQty, SpMoney) "
+                "SELECT StockID, SpCode, SpColor, SpSize, SpCount, SpCosQty, SpMoney FROM (%1) moves WHERE 1 = 1 "
+                "ORDER BY StockID, %2, %3, %4 "
+                "ON CONFLICT (StockID, SpCode, SpColor, SpSize) DO UPDATE SET "
+                "SpCount = ROUND(COALESCE(StockInfo.SpCount, 0) + excluded.SpCount, 4), "
+                "SpCosQty = CASE WHEN excluded.SpCosQty IS NULL THEN StockInfo.SpCosQty "
+                "ELSE ROUND(COALESCE(StockInfo.SpCosQty, 0) + excluded.SpCosQty, 4) END, "
+                "SpMoney = CASE WHEN excluded.SpMoney IS NULL THEN StockInfo.SpMoney "
+                "ELSE ROUND(COALESCE(StockInfo.SpMoney, 0) + excluded.SpMoney, 4) END")
+                .arg(sides.join(QStringLiteral(" UNION ALL ")), d.binaryOrder(QStringLiteral("SpCode")),
+                     d.binaryOrder(QStringLiteral("SpColor")), d.binaryOrder(QStringLiteral("SpSize"))),
+        values);
 }
 
 void post(Tdm &dm, BillKind kind, const QString &billCode, const QString &operatorName, bool audit)
@@ -95,20 +142,26 @@ void post(Tdm &dm, BillKind kind, const QString &billCode, const QString &operat
     // A money document's audit moves its account and items: only the settlement routine may flip it.
     if (k.isMoney())
         throw LtError(QStringLiteral("“%1”不能在此审核。").arg(k.title));
-    if (!audit && !k.settledBy.isEmpty() && settled(dm, k.settledBy, code))
-        throw PostingError(PostingError::Settled, k.settledMessage);
-    Transaction tr(dm.db(), dm.dialect());
-    Posting::changeState(dm, k, code, audit, operatorName);
-    if (audit && (kind == BillKind::SXCH || kind == BillKind::SXTH))
-        Posting::recordCostPrice(dm, k.lines, code, dm.scalar(QStringLiteral("SELECT CKid FROM %1 WHERE BillCode = ?").arg(k.header), {code}).toInt());
-    if (k.postsStock()) {
-        // The stock guards need every key's sum before anything is written.
-        if (dm.settings().ifZeroStock == 1 || dm.settings().noOutStock == 1)
-            Posting::apply(dm, Posting::movesOf(dm, k, code, audit ? +1 : -1));
-        else
-            postStored(dm, k, code, audit ? +1 : -1);
-    }
-    tr.commit();
+    Sql::retryConflicts(dm.db(), [&] {
+        Transaction tr(dm.db(), dm.dialect());
+        // The guarded state change locks the bill; what is checked after it stays true until commit.
+        Posting::changeState(dm, k, code, audit, operatorName);
+        if (!audit && !k.settledBy.isEmpty() && settled(dm, k.settledBy, code))
+            throw PostingError(PostingError::Settled, k.settledMessage);
+        // What is receivable or payable is what the lines say.
+        if (audit)
+            BillTotals::refresh(dm, k.header, code);
+        if (audit && (kind == BillKind::SXCH || kind == BillKind::SXTH))
+            Posting::recordCostPrice(dm, k.lines, code, dm.scalar(QStringLiteral("SELECT CKid FROM %1 WHERE BillCode = ?").arg(k.header), {code}).toInt());
+        if (k.postsStock()) {
+            // The stock guards need every key's sum before anything is written.
+            if (dm.settings().ifZeroStock == 1 || dm.settings().noOutStock == 1)
+                Posting::apply(dm, Posting::movesOf(dm, k, code, audit ? +1 : -1));
+            else
+                postStored(dm, k, code, audit ? +1 : -1);
+        }
+        tr.commit();
+    });
 }
 
 QString keyText(const Key &key)
@@ -122,33 +175,6 @@ QString linesText(const QList<int> &lines)
     for (int l : lines)
         parts << QString::number(l);
     return QStringLiteral("第%1行").arg(parts.join(QStringLiteral("、")));
-}
-
-// The stock guards of the settings, over every key the moves take stock from.
-void checkStock(Tdm &dm, const std::map<Key, Sum> &sums)
-{
-    const bool noNegative = dm.settings().ifZeroStock == 1;
-    const bool noIssueFromEmpty = dm.settings().noOutStock == 1;
-    if (!noNegative && !noIssueFromEmpty)
-        return;
-    QStringList shortLines;
-    for (const auto &[key, sum] : sums) {
-        if (sum.qty >= Money())
-            continue;
-        const Money onHand = Money::fromVariant(dm.scalar(
-            QStringLiteral("SELECT SpCount FROM StockInfo WHERE StockID = ? AND SpCode = ? AND SpColor = ? AND SpSize = ?"),
-            {std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)}));
-        const bool below = noNegative && onHand + sum.qty < Money();
-        const bool empty = noIssueFromEmpty && onHand <= Money();
-        if (below || empty)
-            shortLines << QStringLiteral("%1 %2：库存 %3，出库 %4")
-                              .arg(linesText(sum.lines), keyText(key), onHand.toString(), (-sum.qty).toString());
-    }
-    if (!shortLines.isEmpty()) {
-        const QString head = noNegative ? QStringLiteral("以下商品库存不足，系统设置不允许负库存，不能执行此操作：")
-                                        : QStringLiteral("以下商品库存小于等于零，系统设置不允许出库，不能执行此操作：");
-        throw PostingError(PostingError::StockShort, head + QLatin1Char('\n') + shortLines.join(QLatin1Char('\n')));
-    }
 }
 
 } // namespace
@@ -233,7 +259,7 @@ QList<StockMove> movesOf(Tdm &dm, const DocumentKind &k, const QString &billCode
 void apply(Tdm &dm, const QList<StockMove> &moves)
 {
     // One change per key, in key order.
-    std::map<Key, Sum> sums;
+    std::map<Key, Sum, KeyOrder> sums;
     for (const StockMove &m : moves) {
         Sum &s = sums[Key{m.stockId, m.spCode, m.spColor, m.spSize}];
         s.qty += m.qty;
@@ -245,8 +271,11 @@ void apply(Tdm &dm, const QList<StockMove> &moves)
         if (m.line > 0 && !s.lines.contains(m.line))
             s.lines << m.line;
     }
-    checkStock(dm, sums);
 
+    // The guards read what each UPSERT leaves: the row is locked by the write that
+    // changed it, so two tills selling the last pieces cannot both pass.
+    const bool noNegative = dm.settings().ifZeroStock == 1;
+    const bool noIssueFromEmpty = dm.settings().noOutStock == 1;
     const QString insert = QStringLiteral(
         "INSERT INTO StockInfo (StockID, SpCode, SpColor, SpSize, SpCount, SpCosQty, SpMoney) VALUES (?, ?, ?, ?, ?, ?, ?) "
         "ON CONFLICT (StockID, SpCode, SpColor, SpSize) DO UPDATE SET "
@@ -254,11 +283,15 @@ void apply(Tdm &dm, const QList<StockMove> &moves)
     const QString withCost = insert
         + QStringLiteral(", SpCosQty = ROUND(COALESCE(StockInfo.SpCosQty, 0) + excluded.SpCosQty, 4), "
                          "SpMoney = ROUND(COALESCE(StockInfo.SpMoney, 0) + excluded.SpMoney, 4)");
+    const QString returning = QStringLiteral(" RETURNING SpCount");
     QSqlQuery countOnly(dm.db()), costs(dm.db());
-    if (!countOnly.prepare(insert))
+    countOnly.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    costs.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!countOnly.prepare(insert + returning))
         throw DbError(countOnly.lastError(), false);
-    if (!costs.prepare(withCost))
+    if (!costs.prepare(withCost + returning))
         throw DbError(costs.lastError(), false);
+    QStringList shortLines;
     for (const auto &[key, s] : sums) {
         QSqlQuery &q = s.changesCost ? costs : countOnly;
         q.bindValue(0, std::get<0>(key));
@@ -270,7 +303,23 @@ void apply(Tdm &dm, const QList<StockMove> &moves)
         q.bindValue(5, s.changesCost ? s.cosQty.toSql() : QVariant(QMetaType(QMetaType::QString)));
         q.bindValue(6, s.changesCost ? s.money.toSql() : QVariant(QMetaType(QMetaType::QString)));
         if (!q.exec())
-            throw DbError(q.lastError(), dm.dialect().isUniqueViolation(q.lastError()));
+            throw DbError(q.lastError(), false);
+        const Money after = q.next() ? Money::fromVariant(q.value(0)) : s.qty;
+        q.finish();
+        if (s.qty >= Money() || (!noNegative && !noIssueFromEmpty))
+            continue;
+        const Money onHand = after - s.qty;
+        const bool below = noNegative && after < Money();
+        const bool empty = noIssueFromEmpty && onHand <= Money();
+        if (below || empty)
+            shortLines << QStringLiteral("%1 %2：库存 %3，出库 %4")
+                              .arg(linesText(s.lines), keyText(key), onHand.toString(), (-s.qty).toString());
+    }
+    if (!shortLines.isEmpty()) {
+        const QString head = noNegative ? QStringLiteral("以下商品库存不足，系统设置不允许负库存，不能执行此操作：")
+                                        : QStringLiteral("以下商品库存小于等于零，系统设置不允许出库，不能执行此操作：");
+        // Thrown inside the caller's transaction: its rollback undoes every UPSERT above.
+        throw PostingError(PostingError::StockShort, head + QLatin1Char('\n') + shortLines.join(QLatin1Char('\n')));
     }
 }
 

@@ -39,8 +39,9 @@ private:
 namespace Posting {
 
 // Audits a stored, unaudited bill: IsSH and SHMan change from the unaudited state
-// only, and the stored lines post to the stored warehouse(s), in one transaction.
-// PostingError(AlreadyAudited) when another station audited it first.
+// only, the header's totals are taken from the stored lines, and the stored lines
+// post to the stored warehouse(s), in one transaction. PostingError(AlreadyAudited)
+// when another station audited it first. A deadlock with another station is retried.
 void audit(Tdm &dm, BillKind kind, const QString &billCode, const QString &operatorName);
 // Reverses the audit: refused while a settlement names the bill (Settled, with the
 // kind's message) or when it is not audited (AlreadyUnaudited).
@@ -52,14 +53,16 @@ void unaudit(Tdm &dm, BillKind kind, const QString &billCode, const QString &ope
 void changeState(Tdm &dm, const DocumentKind &k, const QString &code, bool audit, const QString &operatorName);
 
 // The moves of a stored bill's lines; `sign` +1 audit, -1 un-audit. A transfer
-// receives (with cost) into InCK before it sends from OutCK.
+// receives (with cost) into InCK and sends from OutCK.
 QList<StockMove> movesOf(Tdm &dm, const DocumentKind &kind, const QString &billCode, int sign);
 
-// Applies moves inside the caller's transaction: one UPSERT per stock key, keys
-// in sorted order so two stations posting the same goods never deadlock. With
-// IfZeroStock / NoOutStock set, moves that would take a key below zero
-// (respectively issue from a key at or below zero) are refused, every such line
-// named at once.
+// Applies moves inside the caller's transaction: one UPSERT per stock key, taken
+// in (warehouse, key by code point) order, the one order of every posting path, so
+// two stations posting the same goods never deadlock. With IfZeroStock /
+// NoOutStock set, moves that would take a key below zero (respectively issue from
+// a key at or below zero) are refused, every such line named at once; the check
+// reads the row its own UPSERT locked, and the refusal is thrown for the caller's
+// transaction to roll back.
 void apply(Tdm &dm, const QList<StockMove> &moves);
 
 // Sales lines (SXCH_2, SXTH_2, SXPOS_2) keep the moving-average cost price of their

@@ -1,11 +1,13 @@
 #include "initmoney.h"
 
 #include "lterror.h"
+#include "schema.h"
 #include "sql.h"
 #include "tdm.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <optional>
 
 namespace InitMoney {
 
@@ -24,6 +26,43 @@ QString settlingLines(Type type)
 void lockPartner(Tdm &dm, const QString &unitCode)
 {
     dm.exec(QStringLiteral("UPDATE ZlCustom SET CusCode = CusCode WHERE CusCode = ?"), {unitCode});
+}
+
+// Takes the balance's row for a write and holds it to the end of the transaction:
+// whatever is checked afterwards (no receipt names it) stays true until commit.
+// On an edit, only the version the editor loaded.
+void lockBalance(Tdm &dm, Type type, const QString &billCode, std::optional<int> loaded)
+{
+    QString sql = QStringLiteral("UPDATE ZlInitMoney SET BillCode = BillCode WHERE BillCode = ? AND BillType = ?");
+    QVariantList values{billCode.trimmed(), int(type)};
+    if (loaded) {
+        sql += QStringLiteral(" AND ") + RowVersion::Matches;
+        values << *loaded;
+    }
+    try {
+        Sql::execAffecting(dm.db(), sql, values);
+    } catch (const RowCountError &) {
+        throw LtError(QStringLiteral("期初账款已被其他用户修改或删除，请刷新后重试。"));
+    }
+}
+
+// Texts longer than their column, named before any SQL runs.
+void checkLengths(const Balance &b)
+{
+    const struct
+    {
+        const char *column, *title;
+        const QString &value;
+    } texts[] = {{"InMan", "经办人", b.inMan}, {"UnitCode", "往来单位编码", b.unitCode},
+                 {"TheUnit", "往来单位名称", b.theUnit}, {"InNote", "备注", b.note}};
+    for (const auto &t : texts) {
+        const int width = Schema::columnWidth(Table, QString::fromLatin1(t.column));
+        if (width > 0 && t.value.trimmed().size() > width)
+            throw LtError(QStringLiteral("“%1”最多可输入%2个字符，现在有%3个字符，请删减后再保存。")
+                              .arg(QString::fromUtf8(t.title)).arg(width).arg(t.value.trimmed().size()));
+    }
+    if (!NumberLimits::within(b.amount, NumberLimits::Amount))
+        throw LtError(QStringLiteral("期初金额超出允许的范围（绝对值须小于%1）。").arg(NumberLimits::text(NumberLimits::Amount)));
 }
 
 QVariantList fields(const Balance &b, const QString &operatorName)
@@ -58,6 +97,8 @@ QString check(Tdm &dm, const Inputs &in, bool adding)
     const Money amount = Money::fromString(in.amount.trimmed(), &ok);
     if (!ok || amount.isZero())
         return QStringLiteral("请输入期初金额。");
+    if (!NumberLimits::within(amount, NumberLimits::Amount))
+        return QStringLiteral("期初金额超出允许的范围（绝对值须小于%1）。").arg(NumberLimits::text(NumberLimits::Amount));
     if (adding && dm.HaveValue(Table, QStringLiteral("BillCode"), in.billCode))
         return QStringLiteral("本单据已经保存，请新增另一张单据。");
     return {};
@@ -85,6 +126,7 @@ QString lockedReason(Tdm &dm, Type type, const QString &billCode, bool deleting)
 
 QString add(Tdm &dm, const Balance &b, const QString &operatorName)
 {
+    checkLengths(b);
     bool taken = false;
     const QString code = dm.saveWithNewCode({CodeRule::Bill, Table, QStringLiteral("BillCode"), prefix(b.type)},
                                             [&](const QString &code) {
@@ -95,41 +137,51 @@ QString add(Tdm &dm, const Balance &b, const QString &operatorName)
         const QDateTime now = QDateTime::currentDateTime();
         QVariantList v{code, int(b.type)};
         v += fields(b, operatorName);
-        v << now << now;
+        v << now << now << RowVersion::next();
         dm.exec(QStringLiteral("INSERT INTO ZlInitMoney (BillCode, BillType, dDate, InMan, UnitCode, TheUnit, InNote, "
-                               "BillMoney, SHMan, OperMan, InputDate, LastDate, GetedMoney, IsSH) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, %1)")
+                               "BillMoney, SHMan, OperMan, InputDate, LastDate, RowVer, GetedMoney, IsSH) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, %1)")
                     .arg(dm.dialect().boolLiteral(true)),
                 v);
     });
     return taken ? QString() : code;
 }
 
-void update(Tdm &dm, const Balance &b, const QString &operatorName)
+void update(Tdm &dm, Balance &b, const QString &operatorName)
 {
-    Transaction tr(dm.db(), dm.dialect());
-    lockPartner(dm, b.unitCode.trimmed());
-    if (const QString why = lockedReason(dm, b.type, b.billCode, false); !why.isEmpty())
-        throw LtError(why);
-    if (const QString why = partnerTaken(dm, b.unitCode, b.billCode); !why.isEmpty())
-        throw LtError(why);
-    QVariantList v = fields(b, operatorName);
-    v << QDateTime::currentDateTime() << b.billCode.trimmed() << int(b.type);
-    Sql::execAffecting(dm.db(),
-                       QStringLiteral("UPDATE ZlInitMoney SET dDate = ?, InMan = ?, UnitCode = ?, TheUnit = ?, InNote = ?, "
-                                      "BillMoney = ?, SHMan = ?, OperMan = ?, LastDate = ? WHERE BillCode = ? AND BillType = ?"),
-                       v);
-    tr.commit();
+    checkLengths(b);
+    const int version = RowVersion::next();
+    Sql::retryConflicts(dm.db(), [&] {
+        Transaction tr(dm.db(), dm.dialect());
+        // The balance first, then the partner: the same order as add() and remove().
+        lockBalance(dm, b.type, b.billCode, b.rowVer);
+        lockPartner(dm, b.unitCode.trimmed());
+        if (const QString why = lockedReason(dm, b.type, b.billCode, false); !why.isEmpty())
+            throw LtError(why);
+        if (const QString why = partnerTaken(dm, b.unitCode, b.billCode); !why.isEmpty())
+            throw LtError(why);
+        QVariantList v = fields(b, operatorName);
+        v << QDateTime::currentDateTime() << version << b.billCode.trimmed() << int(b.type);
+        Sql::execAffecting(dm.db(),
+                           QStringLiteral("UPDATE ZlInitMoney SET dDate = ?, InMan = ?, UnitCode = ?, TheUnit = ?, InNote = ?, "
+                                          "BillMoney = ?, SHMan = ?, OperMan = ?, LastDate = ?, RowVer = ? "
+                                          "WHERE BillCode = ? AND BillType = ?"),
+                           v);
+        tr.commit();
+    });
+    b.rowVer = version;
 }
 
 void remove(Tdm &dm, Type type, const QString &billCode)
 {
-    Transaction tr(dm.db(), dm.dialect());
-    if (const QString why = lockedReason(dm, type, billCode, true); !why.isEmpty())
-        throw LtError(why);
-    Sql::execAffecting(dm.db(), QStringLiteral("DELETE FROM ZlInitMoney WHERE BillCode = ? AND BillType = ?"),
-                       {billCode.trimmed(), int(type)});
-    tr.commit();
+    Sql::retryConflicts(dm.db(), [&] {
+        Transaction tr(dm.db(), dm.dialect());
+        lockBalance(dm, type, billCode, std::nullopt);
+        if (const QString why = lockedReason(dm, type, billCode, true); !why.isEmpty())
+            throw LtError(why);
+        dm.exec(QStringLiteral("DELETE FROM ZlInitMoney WHERE BillCode = ? AND BillType = ?"), {billCode.trimmed(), int(type)});
+        tr.commit();
+    });
 }
 
 ListQuery listQuery(Type type)
@@ -143,7 +195,7 @@ ListQuery listQuery(Type type)
 
 bool load(Tdm &dm, const QString &billCode, Balance &out)
 {
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT BillCode, BillType, dDate, InMan, UnitCode, TheUnit, BillMoney, InNote "
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT BillCode, BillType, dDate, InMan, UnitCode, TheUnit, BillMoney, InNote, RowVer "
                                          "FROM ZlInitMoney WHERE BillCode = ?"),
                           {billCode.trimmed()});
     if (!q.next())
@@ -156,6 +208,7 @@ bool load(Tdm &dm, const QString &billCode, Balance &out)
     out.theUnit = q.value(5).toString().trimmed();
     out.amount = Money::fromVariant(q.value(6));
     out.note = q.value(7).toString().trimmed();
+    out.rowVer = RowVersion::of(q.value(8));
     return true;
 }
 

@@ -25,6 +25,8 @@ struct Balance
     QString unitCode, theUnit;
     Money amount;
     QString note;
+    // The stored row's version when loaded (RowVer); an edit writes over that version only.
+    int rowVer = 0;
 };
 
 // What the editor's fields hold, as typed.
@@ -50,9 +52,11 @@ QString lockedReason(Tdm &dm, Type type, const QString &billCode, bool deleting)
 // partner check runs in the same transaction. Returns the number, or empty when the
 // partner already has a balance (nothing stored).
 QString add(Tdm &dm, const Balance &balance, const QString &operatorName);
-// Rewrites a stored balance (not its number, input time or settled amount). Throws
-// LtError with the reason when it is locked or the partner has another balance.
-void update(Tdm &dm, const Balance &balance, const QString &operatorName);
+// Rewrites a stored balance (not its number, input time or settled amount), when it
+// is still the version loaded; `balance.rowVer` becomes the new one. Throws LtError
+// with the reason when it is locked, changed meanwhile, or the partner has another
+// balance; the row is locked before anything is checked.
+void update(Tdm &dm, Balance &balance, const QString &operatorName);
 // Deletes a balance; throws LtError with the reason when it is locked.
 void remove(Tdm &dm, Type type, const QString &billCode);
 

@@ -1,5 +1,6 @@
 #include "settlement.h"
 
+#include "billtotals.h"
 #include "posting.h"
 #include "tdm.h"
 
@@ -8,16 +9,17 @@
 
 namespace {
 
-void settle(Tdm &dm, BillKind kind, const QString &billCode, const QString &operatorName, bool audit)
+void settleOnce(Tdm &dm, const DocumentKind &k, const QString &code, const QString &operatorName, bool audit)
 {
-    const DocumentKind &k = documentKind(kind);
-    if (!k.isMoney())
-        throw LtError(QStringLiteral("“%1”没有结算。").arg(k.title));
-    const QString code = billCode.trimmed();
     const Money direction(audit ? 1 : -1);
     Transaction tr(dm.db(), dm.dialect());
+    // The guarded state change locks the money bill first.
     Posting::changeState(dm, k, code, audit, operatorName);
 
+    // The account moves by what the lines say: the audit writes the header's total
+    // from them, and the un-audit reverses exactly that total.
+    if (audit)
+        BillTotals::refresh(dm, k.header, code);
     const bool settlement = k.layout == LineLayout::Settlement;
     QSqlQuery h = dm.exec(QStringLiteral("SELECT BankID, %1 FROM %2 WHERE BillCode = ?")
                               .arg(settlement ? QStringLiteral("GetedMoney") : QStringLiteral("BillMoney"), k.header),
@@ -36,7 +38,7 @@ void settle(Tdm &dm, BillKind kind, const QString &billCode, const QString &oper
             {code});
         while (q.next()) {
             const QString item = q.value(0).toString().trimmed();
-            const SettledItemKind *itemKind = findSettledItem(kind, q.value(1).toString(), item);
+            const SettledItemKind *itemKind = findSettledItem(k.kind, q.value(1).toString(), item);
             if (item.isEmpty() || !itemKind)
                 continue;
             auto &move = moves[{itemKind->table, item}];
@@ -44,6 +46,8 @@ void settle(Tdm &dm, BillKind kind, const QString &billCode, const QString &oper
             move.second += Money::fromVariant(q.value(2)) * Money(itemKind->sign);
         }
         for (const auto &[key, move] : moves) {
+            // Settling takes only audited items, and the guarded UPDATE locks each one,
+            // so it cannot be un-audited or deleted while this transaction runs.
             QString sql = QStringLiteral("UPDATE %1 SET GetedMoney = ROUND(COALESCE(GetedMoney, 0) + CAST(? AS NUMERIC), 4) "
                                          "WHERE BillCode = ?")
                               .arg(key.first);
@@ -52,10 +56,13 @@ void settle(Tdm &dm, BillKind kind, const QString &billCode, const QString &oper
                 sql += QStringLiteral(" AND BillType = ?");
                 values << move.first->initType;
             }
+            if (audit)
+                sql += QStringLiteral(" AND IsSH = %1").arg(dm.dialect().boolLiteral(true));
             try {
                 Sql::execAffecting(dm.db(), sql, values);
             } catch (const RowCountError &) {
-                throw LtError(SettlementMessages::ItemMissing.arg(key.second));
+                const bool exists = dm.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ?").arg(key.first), {key.second}).isValid();
+                throw LtError((exists ? SettlementMessages::ItemUnaudited : SettlementMessages::ItemMissing).arg(key.second));
             }
         }
     }
@@ -69,6 +76,15 @@ void settle(Tdm &dm, BillKind kind, const QString &billCode, const QString &oper
         throw LtError(SettlementMessages::AccountMissing);
     }
     tr.commit();
+}
+
+void settle(Tdm &dm, BillKind kind, const QString &billCode, const QString &operatorName, bool audit)
+{
+    const DocumentKind &k = documentKind(kind);
+    if (!k.isMoney())
+        throw LtError(QStringLiteral("“%1”没有结算。").arg(k.title));
+    const QString code = billCode.trimmed();
+    Sql::retryConflicts(dm.db(), [&] { settleOnce(dm, k, code, operatorName, audit); });
 }
 
 } // namespace

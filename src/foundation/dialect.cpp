@@ -32,6 +32,8 @@ public:
         return code == QLatin1String("2067") || code == QLatin1String("1555")
             || error.databaseText().contains(QLatin1String("UNIQUE constraint failed"));
     }
+    QString forUpdate() const override { return {}; }
+    QString binaryOrder(const QString &expr) const override { return expr; }
     QString monthOf(const QString &column) const override { return QStringLiteral("substr(%1, 1, 7)").arg(column); }
     QString yearOf(const QString &column) const override { return QStringLiteral("substr(%1, 1, 4)").arg(column); }
     QString quantitySum(const QString &expr) const override { return QStringLiteral("SUM(CAST(%1 AS NUMERIC))").arg(expr); }
@@ -63,6 +65,8 @@ public:
     {
         return error.nativeErrorCode() == QLatin1String("23505");
     }
+    QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString binaryOrder(const QString &expr) const override { return expr + QStringLiteral(" COLLATE \"C\""); }
     QString monthOf(const QString &column) const override { return QStringLiteral("to_char(%1, 'YYYY-MM')").arg(column); }
     QString yearOf(const QString &column) const override { return QStringLiteral("to_char(%1, 'YYYY')").arg(column); }
     QString quantitySum(const QString &expr) const override

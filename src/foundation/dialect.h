@@ -31,6 +31,13 @@ public:
     // backend has a single writer, so reading a next number and inserting it cannot interleave).
     virtual QString beginWrite() const = 0;
     virtual bool isUniqueViolation(const QSqlError &error) const = 0;
+    // Appended to a SELECT that reads rows a write will depend on: locks them until
+    // the transaction ends where the backend has row locks (SQLite's write
+    // transaction already holds the whole file).
+    virtual QString forUpdate() const = 0;
+    // A text expression ordered by code point, whatever the database's collation:
+    // every station takes locks on stock keys in this one order.
+    virtual QString binaryOrder(const QString &expr) const = 0;
 
     QString boolLiteral(bool value) const { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
     QString iif(const QString &condition, const QString &a, const QString &b) const;

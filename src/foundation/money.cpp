@@ -3,10 +3,18 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
-std::int64_t roundDiv(__int128 num, __int128 den)
+std::int64_t checked(__int128 units)
+{
+    if (units > INT64_MAX || units < -INT64_MAX)
+        throw MoneyRangeError();
+    return std::int64_t(units);
+}
+
+__int128 roundDiv128(__int128 num, __int128 den)
 {
     if (den < 0) {
         num = -num;
@@ -18,7 +26,12 @@ std::int64_t roundDiv(__int128 num, __int128 den)
         r = -r;
     if (2 * r >= den)
         q += num < 0 ? -1 : 1;
-    return std::int64_t(q);
+    return q;
+}
+
+std::int64_t roundDiv(__int128 num, __int128 den)
+{
+    return checked(roundDiv128(num, den));
 }
 
 } // namespace
@@ -39,7 +52,11 @@ Money Money::fromDouble(double value)
         &ok);
     if (ok)
         return m;
-    return fromUnits(std::int64_t(std::llround(value * Scale)));
+    const double units = std::round(value * Scale);
+    // 2^63 is exactly representable; anything at or beyond it cannot be held.
+    if (!(std::fabs(units) < 9223372036854775807.0))
+        throw MoneyRangeError();
+    return fromUnits(checked(__int128(units)));
 }
 
 Money Money::fromString(const QString &text, bool *ok)
@@ -165,12 +182,35 @@ Money Money::rounded(int decimals) const
     std::int64_t step = 1;
     for (int k = decimals; k < 4; ++k)
         step *= 10;
-    return fromUnits(roundDiv(m_units, step) * step);
+    return fromUnits(checked(roundDiv128(m_units, step) * step));
+}
+
+Money Money::operator-() const
+{
+    return fromUnits(checked(-__int128(m_units)));
+}
+
+Money Money::operator+(Money o) const
+{
+    return fromUnits(checked(__int128(m_units) + o.m_units));
+}
+
+Money Money::operator-(Money o) const
+{
+    return fromUnits(checked(__int128(m_units) - o.m_units));
 }
 
 Money Money::operator*(Money o) const
 {
     return fromUnits(roundDiv(__int128(m_units) * o.m_units, Scale));
+}
+
+std::optional<Money> Money::tryMultiply(Money a, Money b)
+{
+    const __int128 units = roundDiv128(__int128(a.m_units) * b.m_units, Scale);
+    if (units > INT64_MAX || units < -INT64_MAX)
+        return std::nullopt;
+    return fromUnits(std::int64_t(units));
 }
 
 Money Money::operator/(Money o) const

@@ -20,9 +20,12 @@ QStringList cols(std::initializer_list<const char *> names)
     return out;
 }
 
-// Document headers: key BillCode, searched by date.
+// Document headers: key BillCode, searched by date. RowVer changes with every
+// write of the bill's content, so an editor writes only over the version it loaded
+// (a number alone does not say which bill: numbers are given again after a delete).
 TableDef header(const char *name, QList<ColumnDef> columns, bool hasUnit)
 {
+    columns << integer("RowVer");
     TableDef t{QString::fromLatin1(name), std::move(columns), cols({"BillCode"}), {}, {cols({"dDate"})}};
     if (hasUnit)
         t.indexes << cols({"UnitCode"});

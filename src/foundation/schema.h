@@ -29,7 +29,7 @@ namespace Schema {
 // Raised whenever the tables change; stored in SchemaVersion of every account set.
 // An account set of an older version is brought up to date when it is opened
 // (SchemaUpgrade). 2: colours and sizes keep the place the shop gives them (SortNo).
-constexpr int Version = 3;
+constexpr int Version = 4;
 
 const QList<TableDef> &accountSetTables();
 const QList<TableDef> &catalogueTables();

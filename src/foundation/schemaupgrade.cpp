@@ -38,6 +38,12 @@ const QList<Step> &steps()
              for (const char *t : {"SXCH_2", "SXTH_2", "SXPOS_2"})
                  addColumn(db, d, QString::fromLatin1(t), QStringLiteral("CostPrice"));
          } },
+        // Bill headers get a row version; stored bills keep it empty until their next write.
+        { 4, [](const QSqlDatabase &db, const Dialect &d) {
+             for (const TableDef &t : Schema::accountSetTables())
+                 if (t.column(QStringLiteral("RowVer")))
+                     addColumn(db, d, t.name, QStringLiteral("RowVer"));
+         } },
     };
     return s;
 }

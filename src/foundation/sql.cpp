@@ -5,19 +5,70 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QSqlDriver>
 
 namespace {
 
-bool isUniqueError(const QSqlDatabase &db, const QSqlError &error)
+[[noreturn]] void fail(const QSqlDatabase &, const QSqlError &error)
 {
-    const DbKind kind = db.driverName() == QLatin1String("QPSQL") ? DbKind::Postgres : DbKind::Sqlite;
-    return Dialect::of(kind).isUniqueViolation(error);
+    throw DbError(error, false);
 }
 
-[[noreturn]] void fail(const QSqlDatabase &db, const QSqlError &error)
+struct Cause
 {
-    throw DbError(error, isUniqueError(db, error));
+    DbError::Reason reason = DbError::Other;
+    bool retriable = false;
+};
+
+// PostgreSQL reports a five-character SQLSTATE, SQLite its (extended) result code.
+Cause causeOf(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode().trimmed();
+    if (code.size() == 5) {
+        if (code == QLatin1String("23505"))
+            return {DbError::Unique};
+        if (code == QLatin1String("40P01") || code == QLatin1String("40001"))
+            return {DbError::Conflict, true};
+        if (code == QLatin1String("55P03"))
+            return {DbError::Conflict};
+        if (code == QLatin1String("22001"))
+            return {DbError::TooLong};
+        if (code == QLatin1String("22003"))
+            return {DbError::Range};
+        if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
+            return {DbError::Connection};
+        return {};
+    }
+    bool numeric = false;
+    const int n = code.toInt(&numeric);
+    if (numeric) {
+        if (n == 2067 || n == 1555 || error.databaseText().contains(QLatin1String("UNIQUE constraint failed")))
+            return {DbError::Unique};
+        if ((n & 0xff) == 5 || (n & 0xff) == 6) // SQLITE_BUSY, SQLITE_LOCKED
+            return {DbError::Conflict};
+        if ((n & 0xff) == 18) // SQLITE_TOOBIG
+            return {DbError::TooLong};
+        return {};
+    }
+    if (error.type() == QSqlError::ConnectionError)
+        return {DbError::Connection};
+    return {};
+}
+
+QString messageOf(const QSqlError &error, DbError::Reason reason)
+{
+    switch (reason) {
+    case DbError::Unique: return DbMessages::Unique;
+    case DbError::Conflict: return DbMessages::Conflict;
+    case DbError::TooLong: return DbMessages::TooLong;
+    case DbError::Range: return DbMessages::Range;
+    case DbError::Connection: return DbMessages::Connection;
+    case DbError::Other: break;
+    }
+    // The caller's own prefix says what failed; the driver's words say why.
+    return error.text().trimmed();
 }
 
 // Open transactions per connection name. Connections belong to one thread each,
@@ -41,6 +92,16 @@ int adjustDepth(const QSqlDatabase &db, int delta)
 }
 
 } // namespace
+
+DbError::DbError(const QSqlError &error, Reason reason, bool retriable)
+    : LtError(messageOf(error, reason)), m_error(error), m_reason(reason), m_retriable(retriable)
+{
+}
+
+DbError::DbError(const QSqlError &error, bool unique)
+    : DbError(error, unique ? Unique : causeOf(error).reason, !unique && causeOf(error).retriable)
+{
+}
 
 RowCountError::RowCountError(int expected, int actual)
     : LtError(QStringLiteral("应修改 %1 行数据，实际修改了 %2 行：记录可能已被其他用户修改或删除。").arg(expected).arg(actual)),
@@ -130,6 +191,23 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &
     return q.next() ? q.value(0) : QVariant();
 }
 
+void retryConflicts(const QSqlDatabase &db, const std::function<void()> &work)
+{
+    constexpr int attempts = 6;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            work();
+            return;
+        } catch (const DbError &e) {
+            if (!e.isRetriable() || attempt >= attempts || Transaction::isActive(db))
+                throw;
+        }
+        // The other station's transaction ends meanwhile; a random pause keeps two
+        // stations that failed together from meeting again.
+        QThread::msleep(QRandomGenerator::global()->bounded(10, 40) * attempt);
+    }
+}
+
 void run(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
@@ -184,3 +262,17 @@ QString Transaction::savepoint() const
 {
     return QStringLiteral("lt_sp%1").arg(m_depth);
 }
+
+namespace RowVersion {
+
+int next()
+{
+    return int(QRandomGenerator::system()->bounded(1u, 0x7fffffffu));
+}
+
+int of(const QVariant &stored)
+{
+    return stored.isNull() ? 0 : stored.toInt();
+}
+
+} // namespace RowVersion

@@ -8,21 +8,49 @@
 #include <QSqlQuery>
 #include <QVariantList>
 
+#include <functional>
+
 class Dialect;
 
-// A failed statement; `unique` tells a unique-key violation apart from other errors.
+// A failed statement. Its message says in Chinese what went wrong; the driver's
+// own text stays in sqlError() (and follows the sentence only for failures that
+// have no sentence of their own).
 class DbError : public LtError
 {
 public:
-    DbError(const QSqlError &error, bool unique)
-        : LtError(error.text().trimmed()), m_error(error), m_unique(unique) {}
+    enum Reason {
+        Other,
+        Unique,    // a unique key already holds the value
+        Conflict,  // another station's transaction: deadlock, serialization failure, busy
+        TooLong,   // a text longer than its column
+        Range,     // a number beyond its column
+        Connection // the connection to the server is gone
+    };
+    DbError(const QSqlError &error, Reason reason, bool retriable = false);
+    // The reason read from the error itself; `unique` forces a unique-key violation.
+    DbError(const QSqlError &error, bool unique);
+
     const QSqlError &sqlError() const { return m_error; }
-    bool isUniqueViolation() const { return m_unique; }
+    Reason reason() const { return m_reason; }
+    bool isUniqueViolation() const { return m_reason == Unique; }
+    // A deadlock or serialization failure: the same work may succeed when run again.
+    bool isRetriable() const { return m_retriable; }
+
 
 private:
     QSqlError m_error;
-    bool m_unique;
+    Reason m_reason;
+    bool m_retriable;
 };
+
+namespace DbMessages {
+inline const QString Conflict = QStringLiteral("其他站点正在处理相同的单据或商品，请稍后重试。");
+inline const QString TooLong = QStringLiteral("输入的内容超出了数据库字段允许的长度，没有保存。");
+inline const QString Range = QStringLiteral("数值超出了数据库字段允许的范围，没有保存。");
+inline const QString Unique = QStringLiteral("已存在相同编号（或名称）的记录，没有保存。");
+inline const QString Connection = QStringLiteral("与数据库的连接已中断，请检查网络或服务器后重试。");
+inline const QString Other = QStringLiteral("数据库操作失败：");
+} // namespace DbMessages
 
 // A write that had to change a known number of rows changed another number.
 class RowCountError : public LtError
@@ -51,6 +79,13 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &v
 // An UPDATE or DELETE that must change exactly `expected` rows; throws RowCountError
 // otherwise (the row was deleted or changed by another station meanwhile).
 void execAffecting(const QSqlDatabase &db, const QString &sql, const QVariantList &values, int expected = 1);
+// Runs `work`, a routine that opens and commits its own Transaction, again when it
+// failed on another station's transaction (a deadlock or serialization failure
+// on the server): a few times, after a short random pause. Inside a caller's
+// transaction nothing is retried (the whole outer transaction is lost), the
+// error goes up. What finally fails carries the Chinese conflict message.
+void retryConflicts(const QSqlDatabase &db, const std::function<void()> &work);
+
 // First column of the first row, or an invalid QVariant without rows.
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 // A statement that returns no rows, run without preparing (DDL, PRAGMA, transaction control).
@@ -89,3 +124,16 @@ private:
     int m_depth = 0;
     bool m_open = false;
 };
+
+// The version of a bill header row (RowVer): every write of the bill's content
+// gives it a new one, and a write to a stored bill names the version its window
+// loaded, so it never lands on a bill changed, deleted or numbered again since.
+namespace RowVersion {
+// A fresh version: random and positive, so a bill stored again under a freed
+// number does not get the version of the one deleted.
+int next();
+// The version a row holds; bills stored before versions existed read as 0.
+int of(const QVariant &stored);
+// The header's version is the one loaded (bind it as an int).
+inline const QString Matches = QStringLiteral("COALESCE(RowVer, 0) = ?");
+} // namespace RowVersion

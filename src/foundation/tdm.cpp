@@ -306,8 +306,13 @@ QString Tdm::saveWithNewCode(const CodeRule &rule, const std::function<void(cons
             tr.commit();
             return code;
         } catch (const DbError &e) {
-            // Retry only when the number itself was taken meanwhile.
-            if (!e.isUniqueViolation() || attempt >= attempts || !HaveValue(rule.table, rule.field, code))
+            // Retry when the number itself was taken meanwhile, or when another
+            // station's transaction got in the way (never inside a caller's transaction).
+            if (attempt >= attempts)
+                throw;
+            if (e.isRetriable() && !Transaction::isActive(m_db))
+                continue;
+            if (!e.isUniqueViolation() || !HaveValue(rule.table, rule.field, code))
                 throw;
         }
     }

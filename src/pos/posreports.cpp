@@ -80,6 +80,7 @@ GridColumns billListColumns()
         hidden({QStringLiteral("CKid"), QString(), K::Integer, 40}),
         hidden({QStringLiteral("CKName"), QString(), K::Text, 80}),
         hidden({QStringLiteral("BillYhMoney"), QString(), K::Money, 80}),
+        hidden({QStringLiteral("RowVer"), QString(), K::Integer, 40}),
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "billlookup.h"
 #include "billstore.h"
+#include "billtotals.h"
 #include "posting.h"
 #include "tdm.h"
 
@@ -63,6 +64,18 @@ QList<StockMove> storedMoves(Tdm &dm, const QString &code, int sign)
     return moves;
 }
 
+// Takes a recalled ticket for a write: still the version recalled and unsettled.
+void takeVersion(Tdm &dm, const QString &code, int loaded, int version)
+{
+    try {
+        Sql::execAffecting(dm.db(),
+            QStringLiteral("UPDATE SXPOS SET RowVer = ? WHERE BillCode = ? AND %1 AND %2").arg(RowVersion::Matches, unsettled(dm)),
+            {version, code, loaded});
+    } catch (const RowCountError &) {
+        throw PosStateError(PosMessages::SettledElsewhere);
+    }
+}
+
 // The header columns the register writes on both insert and update.
 QList<QPair<QString, QVariant>> headerValues(const PosTicket &t, bool settle, const Money &money,
                                               const QString &operatorName, const QDateTime &now)
@@ -112,6 +125,8 @@ QString save(Tdm &dm, PosTicket &ticket, bool settle, const Money &moneyTaken, c
         moves << mv;
     }
 
+    const int version = RowVersion::next();
+    cols << qMakePair(QStringLiteral("RowVer"), QVariant(version));
     if (ticket.mode == PosTicket::Add) {
         const CodeRule rule{CodeRule::Bill, Header, QStringLiteral("BillCode"), Prefix};
         const QString code = dm.saveWithNewCode(rule, [&](const QString &c) {
@@ -135,33 +150,39 @@ QString save(Tdm &dm, PosTicket &ticket, bool settle, const Money &moneyTaken, c
             }
         }, now.date());
         ticket.billCode = code;
+        ticket.rowVer = version;
         return code;
     }
 
     const QString code = ticket.billCode.trimmed();
-    Transaction tr(dm.db(), dm.dialect());
-    QStringList sets;
-    QVariantList values;
-    for (const auto &[name, value] : cols) {
-        sets << name + QStringLiteral(" = ?");
-        values << value;
-    }
-    values << code;
-    // Only from the unsettled state: of two tills settling one recalled ticket, one wins.
-    try {
-        Sql::execAffecting(dm.db(),
-            QStringLiteral("UPDATE SXPOS SET %1 WHERE BillCode = ? AND %2").arg(sets.join(QStringLiteral(", ")), unsettled(dm)),
-            values);
-    } catch (const RowCountError &) {
-        throw PosStateError(PosMessages::SettledElsewhere);
-    }
-    dm.exec(QStringLiteral("DELETE FROM SXPOS_2 WHERE BillCode = ?"), {code});
-    insertLines(dm, code, ticket.lines);
-    if (settle) {
-        Posting::recordCostPrice(dm, Lines, code, ticket.ckId);
-        Posting::apply(dm, moves);
-    }
-    tr.commit();
+    Sql::retryConflicts(dm.db(), [&] {
+        Transaction tr(dm.db(), dm.dialect());
+        QStringList sets;
+        QVariantList values;
+        for (const auto &[name, value] : cols) {
+            sets << name + QStringLiteral(" = ?");
+            values << value;
+        }
+        values << code << ticket.rowVer;
+        // Only over the recalled version and from the unsettled state: of two tills
+        // saving one recalled ticket, one wins.
+        try {
+            Sql::execAffecting(dm.db(),
+                QStringLiteral("UPDATE SXPOS SET %1 WHERE BillCode = ? AND %2 AND %3")
+                    .arg(sets.join(QStringLiteral(", ")), RowVersion::Matches, unsettled(dm)),
+                values);
+        } catch (const RowCountError &) {
+            throw PosStateError(PosMessages::SettledElsewhere);
+        }
+        dm.exec(QStringLiteral("DELETE FROM SXPOS_2 WHERE BillCode = ?"), {code});
+        insertLines(dm, code, ticket.lines);
+        if (settle) {
+            Posting::recordCostPrice(dm, Lines, code, ticket.ckId);
+            Posting::apply(dm, moves);
+        }
+        tr.commit();
+    });
+    ticket.rowVer = version;
     return code;
 }
 
@@ -169,7 +190,7 @@ std::optional<PosTicket> load(Tdm &dm, const QString &billCode)
 {
     const QString code = billCode.trimmed();
     QSqlQuery h = dm.exec(
-        QStringLiteral("SELECT BillCode, dDate, SXMan, UnitCode, TheUnit, CKid, CKName FROM SXPOS WHERE BillCode = ?"), {code});
+        QStringLiteral("SELECT BillCode, dDate, SXMan, UnitCode, TheUnit, CKid, CKName, RowVer FROM SXPOS WHERE BillCode = ?"), {code});
     if (!h.next())
         return std::nullopt;
     PosTicket t;
@@ -186,6 +207,7 @@ std::optional<PosTicket> load(Tdm &dm, const QString &billCode)
     }
     t.ckId = h.value(5).isNull() ? -1 : h.value(5).toInt();
     t.ckName = h.value(6).toString().trimmed();
+    t.rowVer = RowVersion::of(h.value(7));
     QSqlQuery q = dm.exec(QStringLiteral("SELECT SpCode, SpSn, SpName, SpKg, SpColor, SpSize, SpDw, SpPrice, SpQty, JK, "
                                          "JKPrice, SpMoney FROM SXPOS_2 WHERE BillCode = ? ORDER BY SpCode, SpColor, SpSize"),
         {code});
@@ -229,63 +251,81 @@ Money amountDue(Tdm &dm, const QString &billCode)
     return Money::fromVariant(dm.scalar(QStringLiteral("SELECT BillYsMoney FROM SXPOS WHERE BillCode = ?"), {billCode.trimmed()}));
 }
 
-void deleteLine(Tdm &dm, const QString &billCode, const PosLine &line)
+int deleteLine(Tdm &dm, const QString &billCode, const PosLine &line, int rowVer)
 {
     const QString code = billCode.trimmed();
-    Transaction tr(dm.db(), dm.dialect());
-    if (isSettled(dm, code))
-        throw PosStateError(PosMessages::SettledElsewhere);
-    dm.exec(QStringLiteral("DELETE FROM SXPOS_2 WHERE BillCode = ? AND SpCode = ? AND SpColor = ? AND SpSize = ?"),
-        {code, nn(line.spCode), nn(line.spColor), nn(line.spSize)});
-    tr.commit();
+    const int version = RowVersion::next();
+    Sql::retryConflicts(dm.db(), [&] {
+        Transaction tr(dm.db(), dm.dialect());
+        // Locked first (only the recalled, unsettled version), then the line goes and
+        // the ticket's totals follow the lines left.
+        takeVersion(dm, code, rowVer, version);
+        dm.exec(QStringLiteral("DELETE FROM SXPOS_2 WHERE BillCode = ? AND SpCode = ? AND SpColor = ? AND SpSize = ?"),
+            {code, nn(line.spCode), nn(line.spColor), nn(line.spSize)});
+        BillTotals::refresh(dm, Header, code);
+        tr.commit();
+    });
+    return version;
 }
 
 void settleStored(Tdm &dm, const QString &billCode, const QDateTime &now)
 {
     const QString code = billCode.trimmed();
-    Transaction tr(dm.db(), dm.dialect());
-    try {
-        // The amount due becomes the money taken: the register leaves BillMoney empty.
-        Sql::execAffecting(dm.db(),
-            QStringLiteral("UPDATE SXPOS SET IsSH = ?, GetedMoney = COALESCE(BillYsMoney, 0), LastDate = ? "
-                           "WHERE BillCode = ? AND %1")
-                .arg(unsettled(dm)),
-            {true, now, code});
-    } catch (const RowCountError &) {
-        throw PosStateError(PosMessages::AlreadySettled);
-    }
-    Posting::recordCostPrice(dm, Lines, code, dm.scalar(QStringLiteral("SELECT CKid FROM SXPOS WHERE BillCode = ?"), {code}).toInt());
-    Posting::apply(dm, storedMoves(dm, code, -1));
-    tr.commit();
+    Sql::retryConflicts(dm.db(), [&] {
+        Transaction tr(dm.db(), dm.dialect());
+        try {
+            Sql::execAffecting(dm.db(),
+                QStringLiteral("UPDATE SXPOS SET IsSH = ?, LastDate = ? WHERE BillCode = ? AND %1").arg(unsettled(dm)),
+                {true, now, code});
+        } catch (const RowCountError &) {
+            throw PosStateError(PosMessages::AlreadySettled);
+        }
+        // The amount due is what the lines say, and it becomes the money taken: the
+        // register leaves BillMoney empty.
+        BillTotals::refresh(dm, Header, code);
+        dm.exec(QStringLiteral("UPDATE SXPOS SET GetedMoney = COALESCE(BillYsMoney, 0) WHERE BillCode = ?"), {code});
+        Posting::recordCostPrice(dm, Lines, code,
+            dm.scalar(QStringLiteral("SELECT CKid FROM SXPOS WHERE BillCode = ?"), {code}).toInt());
+        Posting::apply(dm, storedMoves(dm, code, -1));
+        tr.commit();
+    });
 }
 
 void unsettleStored(Tdm &dm, const QString &billCode, const QDateTime &now)
 {
     const QString code = billCode.trimmed();
-    Transaction tr(dm.db(), dm.dialect());
-    try {
-        Sql::execAffecting(dm.db(),
-            QStringLiteral("UPDATE SXPOS SET IsSH = ?, GetedMoney = 0, LastDate = ? WHERE BillCode = ? AND %1")
-                .arg(settledCondition(dm)),
-            {false, now, code});
-    } catch (const RowCountError &) {
-        throw PosStateError(PosMessages::AlreadyUnsettled);
-    }
-    Posting::apply(dm, storedMoves(dm, code, +1));
-    tr.commit();
+    Sql::retryConflicts(dm.db(), [&] {
+        Transaction tr(dm.db(), dm.dialect());
+        try {
+            Sql::execAffecting(dm.db(),
+                QStringLiteral("UPDATE SXPOS SET IsSH = ?, GetedMoney = 0, LastDate = ? WHERE BillCode = ? AND %1")
+                    .arg(settledCondition(dm)),
+                {false, now, code});
+        } catch (const RowCountError &) {
+            throw PosStateError(PosMessages::AlreadyUnsettled);
+        }
+        Posting::apply(dm, storedMoves(dm, code, +1));
+        tr.commit();
+    });
 }
 
-void deleteStored(Tdm &dm, const QString &billCode)
+void deleteStored(Tdm &dm, const QString &billCode, int rowVer)
 {
     const QString code = billCode.trimmed();
-    Transaction tr(dm.db(), dm.dialect());
-    try {
-        Sql::execAffecting(dm.db(), QStringLiteral("DELETE FROM SXPOS WHERE BillCode = ? AND %1").arg(unsettled(dm)), {code});
-    } catch (const RowCountError &) {
-        throw PosStateError(PosMessages::CannotDeleteSettled);
-    }
-    dm.exec(QStringLiteral("DELETE FROM SXPOS_2 WHERE BillCode = ?"), {code});
-    tr.commit();
+    Sql::retryConflicts(dm.db(), [&] {
+        Transaction tr(dm.db(), dm.dialect());
+        try {
+            Sql::execAffecting(dm.db(),
+                QStringLiteral("DELETE FROM SXPOS WHERE BillCode = ? AND %1 AND %2").arg(RowVersion::Matches, unsettled(dm)),
+                {code, rowVer});
+        } catch (const RowCountError &) {
+            if (isSettled(dm, code))
+                throw PosStateError(PosMessages::CannotDeleteSettled);
+            throw PosStateError(PosMessages::ChangedElsewhere);
+        }
+        dm.exec(QStringLiteral("DELETE FROM SXPOS_2 WHERE BillCode = ?"), {code});
+        tr.commit();
+    });
 }
 
 Money customerDiscount(Tdm &dm, const QString &cusCode)

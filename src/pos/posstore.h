@@ -41,9 +41,9 @@ QString nextCode(Tdm &dm, const QDate &today = QDate::currentDate());
 
 // Suspends (settle false, money 0) or settles the ticket, in one transaction: a new
 // ticket takes its number inside the transaction (returned, and set on the
-// ticket); a recalled one changes only while it is still unsettled, else
-// PosStateError(SettledElsewhere) and nothing is written. Settling posts the
-// lines out of the ticket's warehouse.
+// ticket); a recalled one changes only while it is still unsettled and the
+// version recalled (ticket.rowVer), else PosStateError(SettledElsewhere) and
+// nothing is written. Settling posts the lines out of the ticket's warehouse.
 QString save(Tdm &dm, PosTicket &ticket, bool settle, const Money &moneyTaken, const QString &operatorName,
              const QDateTime &now = QDateTime::currentDateTime());
 
@@ -55,15 +55,18 @@ bool isSettled(Tdm &dm, const QString &billCode);
 // A stored ticket's amount due (BillYsMoney).
 Money amountDue(Tdm &dm, const QString &billCode);
 
-// Deletes one line of a recalled ticket at once, refused once the ticket is settled.
-void deleteLine(Tdm &dm, const QString &billCode, const PosLine &line);
+// Deletes one line of a recalled ticket at once and rewrites the ticket's totals
+// from the lines left; refused once the ticket is settled or changed by another
+// till since it was recalled (`rowVer`). Returns the ticket's new version.
+int deleteLine(Tdm &dm, const QString &billCode, const PosLine &line, int rowVer);
 
 // The list page: settling records the amount due as money taken; un-settling puts
 // the lines back and the money taken to 0; deleting (unsettled only) takes the
 // lines with the header. Each exactly-one-row from the expected state.
 void settleStored(Tdm &dm, const QString &billCode, const QDateTime &now = QDateTime::currentDateTime());
 void unsettleStored(Tdm &dm, const QString &billCode, const QDateTime &now = QDateTime::currentDateTime());
-void deleteStored(Tdm &dm, const QString &billCode);
+// Deleting names the version the list shows (RowVer).
+void deleteStored(Tdm &dm, const QString &billCode, int rowVer);
 
 // The customer's discount factor: CusPrice, 0 when empty, 1 without a customer row.
 Money customerDiscount(Tdm &dm, const QString &cusCode);

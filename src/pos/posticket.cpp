@@ -7,6 +7,24 @@ bool PosLine::isVariant(const QString &code, const QString &color, const QString
         && spSize.trimmed().compare(size.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+QString PosLine::problem() const
+{
+    struct Figure
+    {
+        const char *title;
+        const Money &value;
+        Money limit;
+    };
+    const Figure figures[] = {{"数量", qty, NumberLimits::Quantity}, {"单价", price, NumberLimits::Price},
+                              {"折扣", jk, NumberLimits::Price}, {"折后价", jkPrice, NumberLimits::Price},
+                              {"金额", amount, NumberLimits::Amount}};
+    for (const Figure &f : figures)
+        if (!NumberLimits::within(f.value, f.limit))
+            return PosMessages::LineTooLarge.arg(spName.trimmed().isEmpty() ? spCode.trimmed() : spName.trimmed(),
+                QString::fromUtf8(f.title), NumberLimits::text(f.limit));
+    return {};
+}
+
 QString PosTicket::customerText() const
 {
     if (isWalkIn())
@@ -55,23 +73,38 @@ int PosTicket::addGoods(const Pickers::GoodsRow &row)
     return int(lines.size()) - 1;
 }
 
-void PosTicket::setQty(int row, const Money &qty)
+namespace {
+
+// The line as it would become, kept only when it can still be stored.
+QString replaceLine(PosLine &line, PosLine changed)
 {
-    if (row < 0 || row >= lines.size())
-        return;
-    lines[row].qty = qty;
-    lines[row].recalc();
+    changed.recalc();
+    if (const QString why = changed.problem(); !why.isEmpty())
+        return why;
+    line = changed;
+    return {};
 }
 
-void PosTicket::setPrice(int row, const Money &newPrice, const Money &discount, const Money &jkPrice)
+} // namespace
+
+QString PosTicket::setQty(int row, const Money &qty)
 {
     if (row < 0 || row >= lines.size())
-        return;
-    PosLine &l = lines[row];
+        return {};
+    PosLine l = lines.at(row);
+    l.qty = qty;
+    return replaceLine(lines[row], l);
+}
+
+QString PosTicket::setPrice(int row, const Money &newPrice, const Money &discount, const Money &jkPrice)
+{
+    if (row < 0 || row >= lines.size())
+        return {};
+    PosLine l = lines.at(row);
     l.price = newPrice;
     l.jk = discount;
     l.jkPrice = jkPrice;
-    l.recalc();
+    return replaceLine(lines[row], l);
 }
 
 void PosTicket::removeLine(int row)
@@ -113,6 +146,15 @@ QString PosTicket::validate() const
         return PosMessages::NoWarehouse;
     if (lines.isEmpty())
         return PosMessages::NoLines;
+    for (const PosLine &l : lines)
+        if (const QString why = l.problem(); !why.isEmpty())
+            return why;
+    try {
+        if (!NumberLimits::within(total(), NumberLimits::Amount) || !NumberLimits::within(totalQty(), NumberLimits::Amount))
+            return PosMessages::TotalTooLarge;
+    } catch (const MoneyRangeError &) {
+        return PosMessages::TotalTooLarge;
+    }
     return {};
 }
 
@@ -130,12 +172,20 @@ Money change(const Money &due, const Money &received)
 
 Money discounted(const Money &newPrice, const Money &jk)
 {
-    return jk * newPrice;
+    const std::optional<Money> product = Money::tryMultiply(jk, newPrice);
+    return product && NumberLimits::within(*product, NumberLimits::Price) ? *product : Money();
 }
 
 Money undiscounted(const Money &jkPrice, const Money &jk, const Money &current)
 {
-    return jk.isZero() ? current : jkPrice / jk;
+    if (jk.isZero())
+        return current;
+    try {
+        const Money price = jkPrice / jk;
+        return NumberLimits::within(price, NumberLimits::Price) ? price : current;
+    } catch (const MoneyRangeError &) {
+        return current;
+    }
 }
 
 Money parse(const QString &text)
@@ -143,6 +193,15 @@ Money parse(const QString &text)
     bool ok = false;
     const Money m = Money::fromString(text, &ok);
     return ok ? m : Money();
+}
+
+std::optional<Money> read(const QString &text, const Money &limit)
+{
+    bool ok = false;
+    const Money m = Money::fromString(text, &ok);
+    if (!ok || !NumberLimits::within(m, limit))
+        return std::nullopt;
+    return m;
 }
 
 } // namespace PosMoney

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // One line of a counter sale: a goods variant with its quantity and prices. Code,
 // name and barcode are kept whole, since the code is part of the stock key.
@@ -20,8 +21,11 @@ struct PosLine
 
     // Whether the line holds the variant (code, colour and size, letter case ignored).
     bool isVariant(const QString &code, const QString &color, const QString &size) const;
-    // 金额 := 折后价 × 数量.
-    void recalc() { amount = jkPrice * qty; }
+    // 金额 := 折后价 × 数量; a product beyond any amount shows as the limit, which
+    // problem() then refuses.
+    void recalc() { amount = Money::tryMultiply(jkPrice, qty).value_or(NumberLimits::Amount); }
+    // Why the line's figures cannot be stored (beyond NumberLimits), else empty.
+    QString problem() const;
 };
 
 // The sale on the register: its header as the cashier sets it and its lines.
@@ -33,6 +37,8 @@ public:
 
     Mode mode = Add;
     QString billCode;
+    // The stored ticket's version when it was recalled (RowVer); 0 for a new one.
+    int rowVer = 0;
     QDate dDate = QDate::currentDate();
     QString cashier;
     // Empty code: the walk-in customer.
@@ -54,10 +60,11 @@ public:
     int addGoods(const Pickers::GoodsRow &row);
     int find(const QString &code, const QString &color, const QString &size) const;
 
-    // F5: the new quantity (no bounds); amount follows.
-    void setQty(int row, const Money &qty);
-    // F6: the dialog's three values; amount follows.
-    void setPrice(int row, const Money &newPrice, const Money &jk, const Money &jkPrice);
+    // F5: the new quantity; amount follows. Refused (nothing changes) when the line
+    // could no longer be stored: the warning, else empty.
+    QString setQty(int row, const Money &qty);
+    // F6: the dialog's three values; amount follows. Refused as setQty is.
+    QString setPrice(int row, const Money &newPrice, const Money &jk, const Money &jkPrice);
     void removeLine(int row);
     // F7: a recalled ticket's lines stay (they are stored); empty when clearing is allowed.
     QString clearRefusal() const;
@@ -79,12 +86,16 @@ namespace PosMoney {
 Money taken(const Money &due, const Money &received);
 // 找零: received − due.
 Money change(const Money &due, const Money &received);
-// Typing the discount or the new price: 折后价 := 折扣 × 新价.
+// Typing the discount or the new price: 折后价 := 折扣 × 新价 (0 when beyond any price).
 Money discounted(const Money &newPrice, const Money &jk);
-// Typing the discounted price: 新价 := 折后价 ÷ 折扣, unchanged when the discount is 0.
+// Typing the discounted price: 新价 := 折后价 ÷ 折扣, unchanged when the discount is 0
+// or the quotient is beyond any price.
 Money undiscounted(const Money &jkPrice, const Money &jk, const Money &current);
 // A typed figure; text that is not a number counts as 0.
 Money parse(const QString &text);
+// A typed figure the register may use: a number whose absolute value is below
+// `limit`. Nothing when it is not (the dialog then says PosMessages::BadNumber).
+std::optional<Money> read(const QString &text, const Money &limit);
 } // namespace PosMoney
 
 // Texts of the register shared by the routine and its window.
@@ -102,4 +113,8 @@ inline const QString AlreadySettled = QStringLiteral("单据已经处于结帐�
 inline const QString AlreadyUnsettled = QStringLiteral("单据已经处于反结帐状态，不需执行此操作。");
 inline const QString CannotDeleteSettled = QStringLiteral("单据已结帐不能删除，请反结帐后再删除。");
 inline const QString CannotModifySettled = QStringLiteral("已结帐的单据不能修改，请反结帐后再修改。");
+inline const QString BadNumber = QStringLiteral("请输入有效的数字（绝对值须小于%1）。");
+inline const QString LineTooLarge = QStringLiteral("“%1”的%2超出允许的范围（绝对值须小于%3），请检查数量和价格。");
+inline const QString TotalTooLarge = QStringLiteral("本单合计超出允许的范围，请分成几张单据销售。");
+inline const QString ChangedElsewhere = QStringLiteral("单据已被其他用户修改或删除，请刷新后重试。");
 } // namespace PosMessages

@@ -31,8 +31,14 @@ QStringList dump(Tdm &dm, const QString &table, const QString &order)
     QSqlQuery q = dm.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, order));
     while (q.next()) {
         QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.record().fieldName(i).toLower() + QLatin1Char('=') + q.value(i).toString();
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QString name = q.record().fieldName(i).toLower();
+            // Row versions are random by design: a bill's own, never another's.
+            if (name == QLatin1String("rowver"))
+                cells << name + (q.value(i).isNull() ? QStringLiteral("=null") : QStringLiteral("=set"));
+            else
+                cells << name + QLatin1Char('=') + q.value(i).toString();
+        }
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;

@@ -265,8 +265,8 @@ void TstPosting::stateChangesOnlyFromExpectedState()
     std::optional<Bill> b = BillStore::load(dm, BillKind::SXCH, code);
     QVERIFY(b);
     QVERIFY_THROWS_EXCEPTION(BillChangedError, BillStore::saveEdited(dm, *b, "admin"));
-    QVERIFY_THROWS_EXCEPTION(BillChangedError, BillStore::deleteBill(dm, BillKind::SXCH, code));
-    QVERIFY_THROWS_EXCEPTION(BillChangedError, BillStore::deleteLine(dm, BillKind::SXCH, code, 1));
+    QVERIFY_THROWS_EXCEPTION(BillChangedError, BillStore::deleteBill(dm, BillKind::SXCH, code, b->header.rowVer));
+    QVERIFY_THROWS_EXCEPTION(BillChangedError, BillStore::deleteLine(dm, BillKind::SXCH, code, 1, b->header.rowVer));
     QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode = ?", {code}).toInt(), 1);
 }
 

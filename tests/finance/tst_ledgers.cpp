@@ -140,12 +140,26 @@ void TstLedgers::onePartnerOneBalance()
     // Another partner gets a payable; moving it onto K1 by an edit is refused too.
     const QString other = InitMoney::add(dm, balance(InitMoney::Payable, "K2", 80), "admin");
     QVERIFY(other.startsWith("YF."));
+    InitMoney::Balance stored;
+    QVERIFY(InitMoney::load(dm, other, stored));
     InitMoney::Balance moved = balance(InitMoney::Payable, "K1", 80);
     moved.billCode = other;
-    QVERIFY_THROWS_EXCEPTION(LtError, InitMoney::update(dm, moved, "admin"));
+    moved.rowVer = stored.rowVer;
+    try {
+        InitMoney::update(dm, moved, "admin");
+        QFAIL("a partner got a second balance");
+    } catch (const LtError &e) {
+        QCOMPARE(e.message(), QString("提示：此往来单位的期初金额已经录入，请选择其它的往来单位。"));
+    }
     InitMoney::Balance changed = balance(InitMoney::Payable, "K2", 95);
     changed.billCode = other;
+    changed.rowVer = stored.rowVer;
     InitMoney::update(dm, changed, "admin");
+    QCOMPARE(Money::fromVariant(dm.scalar("SELECT BillMoney FROM ZlInitMoney WHERE BillCode = ?", {other})), Money(95));
+    // An editor still holding the version before that edit writes nothing.
+    changed.rowVer = stored.rowVer;
+    changed.amount = Money(70);
+    QVERIFY_THROWS_EXCEPTION(LtError, InitMoney::update(dm, changed, "admin"));
     QCOMPARE(Money::fromVariant(dm.scalar("SELECT BillMoney FROM ZlInitMoney WHERE BillCode = ?", {other})), Money(95));
 }
 
@@ -169,7 +183,15 @@ void TstLedgers::balanceLockedOnceNamed()
     QVERIFY_THROWS_EXCEPTION(LtError, InitMoney::remove(dm, InitMoney::Receivable, ys));
     InitMoney::Balance b = balance(InitMoney::Receivable, "K1", 999);
     b.billCode = ys;
-    QVERIFY_THROWS_EXCEPTION(LtError, InitMoney::update(dm, b, "admin"));
+    InitMoney::Balance stored;
+    QVERIFY(InitMoney::load(dm, ys, stored));
+    b.rowVer = stored.rowVer;
+    try {
+        InitMoney::update(dm, b, "admin");
+        QFAIL("a named balance changed");
+    } catch (const LtError &e) {
+        QCOMPARE(e.message(), QString("不能修改，原因：在销售收款单管理中已有本单据的收款记录"));
+    }
     QCOMPARE(Money::fromVariant(dm.scalar("SELECT BillMoney FROM ZlInitMoney WHERE BillCode = ?", {ys})), Money(300));
 
     // Once the line is gone the balance may go too.

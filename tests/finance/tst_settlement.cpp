@@ -329,7 +329,7 @@ void TstSettlement::incomeAndExpense()
     }
     QCOMPARE(bankMoney(bank), audited);
     // Editing or deleting an audited bill is refused.
-    QVERIFY_THROWS_EXCEPTION(BillChangedError, BillStore::deleteBill(dm(), BillKind(kind), code));
+    QVERIFY_THROWS_EXCEPTION(BillChangedError, BillStore::deleteBill(dm(), BillKind(kind), code, BillStore::version(dm(), BillKind(kind), code)));
 
     Settlement::unaudit(dm(), BillKind(kind), code, QStringLiteral("admin"));
     QCOMPARE(bankMoney(bank), Money(1000));
@@ -436,7 +436,7 @@ void TstSettlement::editAndDelete()
     QCOMPARE(geted(QStringLiteral("SX2")), Money(0));
     Settlement::unaudit(dm(), BillKind::SXSK, code, QStringLiteral("admin"));
     QCOMPARE(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM SXSK_2 WHERE BillCode = ?"), {code}).toInt(), 1);
-    BillStore::deleteBill(dm(), BillKind::SXSK, code);
+    BillStore::deleteBill(dm(), BillKind::SXSK, code, BillStore::version(dm(), BillKind::SXSK, code));
     QCOMPARE(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM SXSK_2 WHERE BillCode = ?"), {code}).toInt(), 0);
     // The document it named can be un-audited again.
     Posting::unaudit(dm(), BillKind::SXCH, QStringLiteral("SX1"), QStringLiteral("admin"));

@@ -214,6 +214,9 @@ void TstCatalogueOrder::upgradesAnOlderAccountSet()
         Sql::run(dm().db(), QStringLiteral("ALTER TABLE %1 DROP COLUMN SortNo").arg(QString::fromLatin1(table)));
     for (const char *table : { "SXCH_2", "SXTH_2", "SXPOS_2" })
         Sql::run(dm().db(), QStringLiteral("ALTER TABLE %1 DROP COLUMN CostPrice").arg(QString::fromLatin1(table)));
+    for (const TableDef &t : Schema::accountSetTables())
+        if (t.column(QStringLiteral("RowVer")))
+            Sql::run(dm().db(), QStringLiteral("ALTER TABLE %1 DROP COLUMN RowVer").arg(t.name));
     dm().exec("DELETE FROM SchemaVersion");
     dm().exec("INSERT INTO SchemaVersion (Version) VALUES (1)");
     QVERIFY_THROWS_EXCEPTION(DbError, dm().sizeNames());
@@ -222,6 +225,8 @@ void TstCatalogueOrder::upgradesAnOlderAccountSet()
     dm().connectTo(m_set->target());
     QCOMPARE(SchemaUpgrade::storedVersion(dm().db()), Schema::Version);
     QVERIFY(!dm().scalar("SELECT COUNT(CostPrice) FROM SXCH_2").isNull());
+    QVERIFY(!dm().scalar("SELECT COUNT(RowVer) FROM SXCH").isNull());
+    QVERIFY(!dm().scalar("SELECT COUNT(RowVer) FROM SXPOS").isNull());
     QCOMPARE(dm().sizeNames(), QStringList({ "S", "L", "M", "XL" }));
     QVERIFY(CatalogueOrder::move(dm(), CatalogueOrder::sizes(), sizeKey("M"), -1));
     QCOMPARE(dm().sizeNames(), QStringList({ "S", "M", "L", "XL" }));

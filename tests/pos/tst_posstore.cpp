@@ -174,12 +174,12 @@ void TstPosStore::recalledTicketEditing()
     const QString code = PosStore::save(dm, t, false, Money(), "admin");
     std::optional<PosTicket> r = PosStore::load(dm, code);
     // Deleting a line of a recalled ticket removes it from the database at once.
-    PosStore::deleteLine(dm, code, r->lines.at(0));
+    r->rowVer = PosStore::deleteLine(dm, code, r->lines.at(0), r->rowVer);
     QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXPOS_2 WHERE BillCode = ?", {code}).toInt(), 1);
     // Once settled, no line can go.
     r = PosStore::load(dm, code);
     PosStore::save(dm, *r, true, r->total(), "admin");
-    QVERIFY_THROWS_EXCEPTION(PosStateError, PosStore::deleteLine(dm, code, r->lines.at(0)));
+    QVERIFY_THROWS_EXCEPTION(PosStateError, PosStore::deleteLine(dm, code, r->lines.at(0), r->rowVer));
     QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXPOS_2 WHERE BillCode = ?", {code}).toInt(), 1);
 }
 
@@ -202,7 +202,7 @@ void TstPosStore::settleFromListAndBack()
     } catch (const PosStateError &e) {
         QCOMPARE(e.message(), PosMessages::AlreadySettled);
     }
-    QVERIFY_THROWS_EXCEPTION(PosStateError, PosStore::deleteStored(dm, code));
+    QVERIFY_THROWS_EXCEPTION(PosStateError, PosStore::deleteStored(dm, code, PosStore::load(dm, code)->rowVer));
 
     PosStore::unsettleStored(dm, code);
     QVERIFY(!PosStore::isSettled(dm, code));
@@ -211,7 +211,7 @@ void TstPosStore::settleFromListAndBack()
     QVERIFY_THROWS_EXCEPTION(PosStateError, PosStore::unsettleStored(dm, code));
 
     // Deleting takes the lines with the header.
-    PosStore::deleteStored(dm, code);
+    PosStore::deleteStored(dm, code, PosStore::load(dm, code)->rowVer);
     QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXPOS").toInt(), 0);
     QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXPOS_2").toInt(), 0);
 }

@@ -129,7 +129,12 @@ void TfrmBaseBillInput::showTotals()
 void TfrmBaseBillInput::recomputeGetPay()
 {
     m_bill.header.notGetMoney = Money::fromString(NormalizeNumber(edtYhMoney->text()));
-    edtGetPay->setText((m_bill.header.billMoney - m_bill.header.notGetMoney).format(m_dm.settings().moneySet));
+    try {
+        edtGetPay->setText((m_bill.header.billMoney - m_bill.header.notGetMoney).format(m_dm.settings().moneySet));
+    } catch (const MoneyRangeError &) {
+        // The save names the figure that is out of range.
+        edtGetPay->clear();
+    }
 }
 
 void TfrmBaseBillInput::cellChanged(int row, int column)
@@ -138,18 +143,22 @@ void TfrmBaseBillInput::cellChanged(int row, int column)
         return;
     BillLine &l = m_bill.lines[row];
     const QString text = strGrid->item(row, column)->text().trimmed();
-    auto number = [&](Money &value, bool &blank) {
+    // Unreadable text counts as 0 on screen, and the cell is marked: the bill is
+    // not saved until it holds a number.
+    auto number = [&](Money &value, bool &blank, BillLine::Cell cell) {
         blank = text.isEmpty();
-        value = Money::fromString(text); // unreadable counts as 0
+        bool ok = blank;
+        value = blank ? Money() : Money::fromString(text, &ok);
+        l.setBad(cell, !ok);
     };
     bool unused = false;
     switch (strGrid->columns().at(column).field) {
-    case LineField::SpQty: number(l.spQty, l.qtyBlank); break;
-    case LineField::SpPrice: number(l.spPrice, l.priceBlank); break;
-    case LineField::Jk: number(l.jk, l.jkBlank); break;
-    case LineField::JkPrice: number(l.jkPrice, unused); break;
-    case LineField::SpMoney: number(l.spMoney, l.moneyBlank); break;
-    case LineField::SpPdQty: number(l.spPdQty, l.pdQtyBlank); break;
+    case LineField::SpQty: number(l.spQty, l.qtyBlank, BillLine::Qty); break;
+    case LineField::SpPrice: number(l.spPrice, l.priceBlank, BillLine::Price); break;
+    case LineField::Jk: number(l.jk, l.jkBlank, BillLine::Jk); break;
+    case LineField::JkPrice: number(l.jkPrice, unused, BillLine::JkPrice); break;
+    case LineField::SpMoney: number(l.spMoney, l.moneyBlank, BillLine::Amount); break;
+    case LineField::SpPdQty: number(l.spPdQty, l.pdQtyBlank, BillLine::PdQty); break;
     case LineField::SpNote: l.spNote = text; break;
     default: return;
     }
@@ -407,7 +416,7 @@ void TfrmBaseBillInput::mmDelClick()
     // stored or loaded: the number of an unsaved bill may be another station's.
     try {
         if (!m_storedCode.isEmpty())
-            BillStore::deleteLine(m_dm, kind().kind, m_storedCode, m_bill.lines.at(row).sh);
+            m_bill.header.rowVer = BillStore::deleteLine(m_dm, kind().kind, m_storedCode, m_bill.lines.at(row).sh, m_bill.header.rowVer);
     } catch (const LtError &e) {
         ShowError(BillEditorMessages::DeleteFailed + e.message());
         return;

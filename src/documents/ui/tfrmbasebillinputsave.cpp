@@ -91,7 +91,9 @@ bool TfrmBaseBillInput::CheckBillInput()
     strGrid->commitEditor();
     gatherHeader();
     m_bill.recalc();
-    const std::optional<BillProblem> problem = m_bill.validate();
+    std::optional<BillProblem> problem = m_bill.validate();
+    if (!problem)
+        problem = BillStore::checkTexts(m_bill);
     if (!problem)
         return true;
     ShowWarning(problem->message);

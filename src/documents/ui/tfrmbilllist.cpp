@@ -112,7 +112,7 @@ void TfrmBillList::DelRecord()
     if (code.isEmpty() || !AskYesNo(m_kind.list.deleteQuestion))
         return;
     try {
-        BillStore::deleteBill(dm(), m_kind.kind, code);
+        BillStore::deleteBill(dm(), m_kind.kind, code, RowVersion::of(grid()->currentValue(QStringLiteral("RowVer"))));
     } catch (const LtError &e) {
         ShowError(m_kind.list.deleteError + e.message());
         reloadAt(code);

@@ -103,6 +103,7 @@ void TfrmEditInitMoney::load(const QString &code)
     edtMan->setText(b.inMan);
     edtMoney->setValue(b.amount);
     edtNote->setText(b.note);
+    m_rowVer = b.rowVer;
 }
 
 void TfrmEditInitMoney::EditRecord(const QString &code)
@@ -189,7 +190,10 @@ bool TfrmEditInitMoney::SaveAddRecord()
 bool TfrmEditInitMoney::SaveEditRecord()
 {
     try {
-        InitMoney::update(m_dm, balance(), CurrentUser().name);
+        InitMoney::Balance b = balance();
+        b.rowVer = m_rowVer;
+        InitMoney::update(m_dm, b, CurrentUser().name);
+        m_rowVer = b.rowVer;
     } catch (const LtError &e) {
         return storeFailed(e.message());
     }

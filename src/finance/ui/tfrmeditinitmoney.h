@@ -45,4 +45,5 @@ private:
 
     Tdm &m_dm;
     QString m_saved;
+    int m_rowVer = 0; // the version of the balance loaded
 };

@@ -21,6 +21,18 @@
 
 namespace {
 
+// A figure the dialog may hand on; else the cashier is told and types it again.
+bool acceptable(QLineEdit *edit, const Money &limit)
+{
+    // Left empty it counts as 0, as before.
+    if (edit->text().trimmed().isEmpty() || PosMoney::read(edit->text(), limit))
+        return true;
+    ShowWarning(PosMessages::BadNumber.arg(NumberLimits::text(limit)));
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
 // Digits and '.' only, as the counter's figures are typed.
 QLineEdit *figureEdit(const QString &name, QWidget *parent, int pointSize = 0)
 {
@@ -103,7 +115,11 @@ TfrmGetMoney::TfrmGetMoney(const Money &due, const QString &moneyMask, QWidget *
     resize(460, 0);
 }
 
-Money TfrmGetMoney::received() const { return PosMoney::parse(edtSsMoney->text()); }
+// Unreadable or beyond any amount counts as 0, which settling refuses.
+Money TfrmGetMoney::received() const
+{
+    return PosMoney::read(edtSsMoney->text(), NumberLimits::Amount).value_or(Money());
+}
 Money TfrmGetMoney::change() const { return PosMoney::change(m_due, received()); }
 Money TfrmGetMoney::GetMoney() const { return PosMoney::taken(m_due, received()); }
 
@@ -152,6 +168,8 @@ TfrmPosModQty::TfrmPosModQty(const PosLine &line, const QString &countMask, QWid
 
 void TfrmPosModQty::confirm()
 {
+    if (!acceptable(edtNewQty, NumberLimits::Quantity))
+        return;
     m_qty = PosMoney::parse(edtNewQty->text());
     accept();
 }
@@ -217,6 +235,9 @@ void TfrmPosModPrice::fromDiscounted()
 
 void TfrmPosModPrice::confirm()
 {
+    for (QLineEdit *edit : {edtNewPrice, edtJK, edtJKPrice})
+        if (!acceptable(edit, NumberLimits::Price))
+            return;
     m_newPrice = PosMoney::parse(edtNewPrice->text());
     m_jk = PosMoney::parse(edtJK->text());
     m_jkPrice = PosMoney::parse(edtJKPrice->text());

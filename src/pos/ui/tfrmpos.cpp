@@ -114,9 +114,16 @@ void TfrmPos::showEvent(QShowEvent *event)
     }
 }
 
+// The register sells and settles: whoever opens it, from the menu or from the
+// ticket list's 开单/修改, needs its page right.
+bool TfrmPos::mayOpenRegister()
+{
+    return AccessRights::mayOpen(m_dm, RegisterRights, QStringLiteral("进入前台收银系统"));
+}
+
 void TfrmPos::AddRecord()
 {
-    if (!NewBill())
+    if (!mayOpenRegister() || !NewBill())
         return;
     exec();
 }
@@ -147,6 +154,8 @@ bool TfrmPos::NewBill()
 
 bool TfrmPos::EditRecord(const QString &billCode)
 {
+    if (!mayOpenRegister())
+        return false;
     std::optional<PosTicket> t;
     try {
         t = PosStore::load(m_dm, billCode);
@@ -319,7 +328,8 @@ void TfrmPos::changeQty()
     const int row = currentRow();
     TfrmPosModQty dialog(m_ticket.lines.at(row), m_dm.settings().countSet, this);
     if (dialog.exec() == QDialog::Accepted && dialog.GetQty() != m_ticket.lines.at(row).qty) {
-        m_ticket.setQty(row, dialog.GetQty());
+        if (const QString why = m_ticket.setQty(row, dialog.GetQty()); !why.isEmpty())
+            ShowWarning(why);
         showTicket();
         setCurrentRow(row);
     }
@@ -346,7 +356,8 @@ void TfrmPos::changePrice()
     const int row = currentRow();
     TfrmPosModPrice dialog(m_ticket.lines.at(row), m_dm.settings().moneySet, this);
     if (dialog.exec() == QDialog::Accepted) {
-        m_ticket.setPrice(row, dialog.GetNewPrice(), dialog.GetJK(), dialog.GetJKPrice());
+        if (const QString why = m_ticket.setPrice(row, dialog.GetNewPrice(), dialog.GetJK(), dialog.GetJKPrice()); !why.isEmpty())
+            ShowWarning(why);
         showTicket();
         setCurrentRow(row);
     }
@@ -381,7 +392,7 @@ void TfrmPos::deleteLine()
     const int row = currentRow();
     if (m_ticket.mode == PosTicket::Edit) {
         try {
-            PosStore::deleteLine(m_dm, m_ticket.billCode, m_ticket.lines.at(row));
+            m_ticket.rowVer = PosStore::deleteLine(m_dm, m_ticket.billCode, m_ticket.lines.at(row), m_ticket.rowVer);
         } catch (const LtError &e) {
             ShowWarning(QStringLiteral("错误：") + e.message());
             backToScan();

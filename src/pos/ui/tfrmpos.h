@@ -83,6 +83,7 @@ private:
     bool store(bool settle, const Money &money);
     void backToScan();
     bool mayChangePrice();
+    bool mayOpenRegister();
 
     Tdm &m_dm;
     PosSettings m_settings;

@@ -114,7 +114,7 @@ void TfrmPOSSX::DelRecord()
     if (code.isEmpty() || !AskYesNo(QStringLiteral("是否真的要删除当前选中的单据？")))
         return;
     try {
-        PosStore::deleteStored(dm(), code);
+        PosStore::deleteStored(dm(), code, RowVersion::of(grid()->currentValue(QStringLiteral("RowVer"))));
     } catch (const LtError &e) {
         ShowError(QStringLiteral("单据删除失败。错误信息：") + e.message());
         reloadAt(code);
