@@ -12,6 +12,27 @@ Bill::Bill(BillKind kind)
     clearLines();
 }
 
+void BillLine::setNumber(Cell cell, const QString &text)
+{
+    const QString t = text.trimmed();
+    bool unused = false;
+    const auto slot = [&]() -> std::pair<Money *, bool *> {
+        switch (cell) {
+        case Qty: return {&spQty, &qtyBlank};
+        case Price: return {&spPrice, &priceBlank};
+        case Jk: return {&jk, &jkBlank};
+        case JkPrice: return {&jkPrice, &unused};
+        case Amount: return {&spMoney, &moneyBlank};
+        case PdQty: return {&spPdQty, &pdQtyBlank};
+        }
+        return {&spQty, &qtyBlank};
+    }();
+    bool ok = true;
+    *slot.first = t.isEmpty() ? Money() : Money::fromString(t, &ok);
+    *slot.second = t.isEmpty();
+    setBad(cell, !ok);
+}
+
 void Bill::recalc()
 {
     // Sums are checked: a total beyond what a Money holds is marked, never wrapped.
@@ -204,12 +225,13 @@ std::optional<BillProblem> Bill::validateNumbers() const
         for (const Cell &c : cells)
             if (l.badCells & c.cell)
                 return BillProblem{BillProblem::Lines, BillMessages::BadNumber.arg(l.sh).arg(c.title), i};
-        if (l.amountOverflow)
-            return BillProblem{BillProblem::Lines, BillMessages::AmountOverflow.arg(l.sh), i};
+        // A figure beyond its limit is named before the product it made too large.
         for (const Cell &c : cells)
             if (!NumberLimits::within(l.*c.value, c.limit))
                 return BillProblem{BillProblem::Lines,
                     BillMessages::NumberTooLarge.arg(l.sh).arg(c.title, NumberLimits::text(c.limit)), i};
+        if (l.amountOverflow)
+            return BillProblem{BillProblem::Lines, BillMessages::AmountOverflow.arg(l.sh), i};
         // The stock-take's difference and its count on record are quantities too.
         if (!money && (!NumberLimits::within(l.spSysQty, NumberLimits::Quantity)))
             return BillProblem{BillProblem::Lines,

@@ -56,6 +56,9 @@ struct BillLine
     void setBad(Cell cell, bool bad) { badCells = bad ? (badCells | cell) : (badCells & ~unsigned(cell)); }
     // The computed amount did not fit (quantity times price beyond any amount).
     bool amountOverflow = false;
+    // A number cell as typed: empty is blank, text that is no number reads as 0 and
+    // marks the cell bad (typing a number again clears it).
+    void setNumber(Cell cell, const QString &text);
 
     // Money documents: `item` is the settled document's number (BusBillCode) or the
     // fee name (FeeName), `itemType` the settled item's BillType text; the amount set

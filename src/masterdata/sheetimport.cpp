@@ -187,8 +187,12 @@ void checkPersons(const Tdm &dm, const TargetInfo &info, const PersonColumns &co
             if (!reader.mapped(column)) {
                 v.insert(column, Money(1).toSql());
             } else if (!Rows::text(cell).trimmed().isEmpty()) {
-                if (const auto n = Rows::number(cell))
+                if (const auto n = Rows::number(cell); n && NumberLimits::within(*n, NumberLimits::Price))
                     v.insert(column, n->toSql());
+                else if (n)
+                    reader.problem(r, column, Rows::text(cell),
+                        QStringLiteral("“%1”超出允许的范围（绝对值须小于%2）：%3")
+                            .arg(Rows::field(info, column)->label, NumberLimits::text(NumberLimits::Price), Rows::text(cell)));
                 else
                     reader.problem(r, column, Rows::text(cell),
                         QStringLiteral("“%1”不是数字：%2").arg(Rows::field(info, column)->label, Rows::text(cell)));
@@ -420,7 +424,11 @@ std::optional<Money> number(const QVariant &cell)
         const double d = cell.toDouble();
         if (!std::isfinite(d))
             return std::nullopt;
-        return Money::fromDouble(d);
+        try {
+            return Money::fromDouble(d);
+        } catch (const MoneyRangeError &) {
+            return std::nullopt; // 1e20 is no figure a shop can store
+        }
     }
     if (cell.typeId() != QMetaType::QString)
         return std::nullopt;

@@ -86,8 +86,14 @@ Money price(Reader &reader, const TargetInfo &info, int r, const QString &column
     const QVariant cell = reader.cell(r, column);
     if (text(cell).trimmed().isEmpty())
         return {};
-    if (const auto n = number(cell))
-        return *n;
+    if (const auto n = number(cell)) {
+        if (NumberLimits::within(*n, NumberLimits::Price))
+            return *n;
+        reader.problem(r, column, text(cell),
+            QStringLiteral("“%1”超出允许的范围（绝对值须小于%2）：%3")
+                .arg(field(info, column)->label, NumberLimits::text(NumberLimits::Price), text(cell)));
+        return {};
+    }
     reader.problem(
         r, column, text(cell), QStringLiteral("“%1”不是数字：%2").arg(field(info, column)->label, text(cell)));
     return {};

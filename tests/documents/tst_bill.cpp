@@ -50,6 +50,8 @@ private slots:
     void validation();
     void warehouseDocumentChecks_data();
     void warehouseDocumentChecks();
+    void hostileValues_data();
+    void hostileValues();
 };
 
 // A customer's discount 0.9 and a sale price of 100: 90 each, 270 for three;
@@ -222,6 +224,72 @@ void TstBill::warehouseDocumentChecks()
     }
     const std::optional<BillProblem> p = b.validate();
     QCOMPARE(p ? p->message : QString(), message);
+}
+
+// Values no form expects, typed into a sales bill's first line (quantity 2 at 100) or
+// its header: refused by the checks before saving, naming the line and the column,
+// never stored as 0 or wrapped.
+void TstBill::hostileValues_data()
+{
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("message");
+    const QString bad = QStringLiteral("第1行的“%1”不是有效的数字，请重新输入。");
+    const QString large = QStringLiteral("第1行的“%1”超出允许的范围（绝对值须小于%2）。");
+    QTest::newRow("fine") << "2" << "100" << "" << "";
+    QTest::newRow("quantity NaN") << "NaN" << "100" << "" << bad.arg("数量");
+    QTest::newRow("quantity inf") << "inf" << "100" << "" << bad.arg("数量");
+    QTest::newRow("quantity 1e20") << "1e20" << "100" << "" << bad.arg("数量");
+    QTest::newRow("quantity of 20 digits") << "99999999999999999999" << "100" << "" << bad.arg("数量");
+    QTest::newRow("price 1e20") << "2" << "1e20" << "" << bad.arg("售价");
+    QTest::newRow("quantity typed again") << "NaN|3" << "100" << "" << "";
+    QTest::newRow("quantity at the limit") << "1000000000" << "1" << "" << large.arg("数量", "10亿");
+    QTest::newRow("price at the limit") << "1" << "-1000000000" << "" << large.arg("售价", "10亿");
+    QTest::newRow("product beyond any amount") << "500000000" << "500000000" << ""
+                                               << "第1行的金额超出允许的范围，请检查数量和单价。";
+    QTest::newRow("amount beyond the limit") << "900000000" << "20000" << "" << large.arg("金额", "10万亿");
+    QTest::newRow("total beyond the limit") << "900000000" << "10000" << "twelve lines" << "单据合计超出允许的范围，请分成几张单据录入。";
+    QTest::newRow("discount beyond the limit") << "2" << "100" << "yh 1e14" << "“优惠金额”超出允许的范围（绝对值须小于10万亿）。";
+    QTest::newRow("note of 10,000 characters") << "2" << "100" << "note" << "“摘要说明”最多可输入255个字符，现在有10000个字符，请删减后再保存。";
+    QTest::newRow("line note of 300 characters") << "2" << "100" << "line note"
+                                                 << "第1行的“备注”最多可输入255个字符，现在有300个字符，请删减后再保存。";
+}
+
+void TstBill::hostileValues()
+{
+    QFETCH(QString, qty);
+    QFETCH(QString, price);
+    QFETCH(QString, other);
+    QFETCH(QString, message);
+    Bill b = headed(BillKind::SXCH);
+    b.fillPicked({goods("红", "M", 2)}, 0);
+    if (other == "twelve lines")
+        for (int i = 1; i < 12; ++i)
+            b.fillPicked({goods("蓝", QByteArray::number(i).constData(), 1)}, i);
+    for (BillLine &l : b.lines) {
+        if (!l.hasGoods())
+            continue;
+        for (const QString &typed : qty.split('|'))
+            l.setNumber(BillLine::Qty, typed);
+        l.setNumber(BillLine::Price, price);
+    }
+    if (other == "yh 1e14")
+        b.header.notGetMoney = Money::fromString("100000000000000");
+    if (other == "note")
+        b.header.note = QString(10000, QChar(0x5907));
+    if (other == "line note")
+        b.lines[0].spNote = QString(300, QLatin1Char('x'));
+    b.recalc();
+    std::optional<BillProblem> p = b.validate();
+    if (!p)
+        p = BillStore::checkTexts(b);
+    QCOMPARE(p ? p->message : QString(), message);
+    if (p && p->field == BillProblem::Lines)
+        QCOMPARE(p->line, 0);
+    // The store refuses the same before any statement runs.
+    if (p)
+        QCOMPARE(BillStore::checkStorable(b).has_value(), true);
 }
 
 QTEST_GUILESS_MAIN(TstBill)

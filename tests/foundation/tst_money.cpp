@@ -2,6 +2,11 @@
 
 #include <QTest>
 
+#include <functional>
+
+using MoneyOperation = std::function<Money()>;
+Q_DECLARE_METATYPE(MoneyOperation)
+
 class TstMoney : public QObject
 {
     Q_OBJECT
@@ -12,6 +17,8 @@ private slots:
     void formatting_data();
     void formatting();
     void variants();
+    void overflowIsRefused_data();
+    void overflowIsRefused();
 };
 
 void TstMoney::parse_data()
@@ -53,6 +60,17 @@ void TstMoney::arithmetic()
     QVERIFY(Money::fromString("1.5") > Money(1));
     // Large amounts stay exact.
     QCOMPARE((Money::fromString("123456789012.3456") * Money(10)).toString(), QStringLiteral("1234567890123.456"));
+    // What does not fit is refused, never wrapped; the edge of the range still fits.
+    QVERIFY(!Money::tryMultiply(Money::fromString("500000000"), Money::fromString("500000000")));
+    QCOMPARE(Money::tryMultiply(Money::fromString("90000000"), Money::fromString("10000000")).value_or(Money()).toString(),
+             QStringLiteral("900000000000000"));
+    QCOMPARE(Money::fromDouble(qQNaN()), Money());
+    QCOMPARE(Money::fromDouble(9e14).toString(), QStringLiteral("900000000000000"));
+    bool ok = true;
+    for (const char *text : {"NaN", "inf", "-inf", "1e20", "99999999999999999999", "1e15"}) {
+        Money::fromString(QString::fromLatin1(text), &ok);
+        QVERIFY2(!ok, text);
+    }
 }
 
 void TstMoney::formatting_data()
@@ -82,6 +100,30 @@ void TstMoney::variants()
     QCOMPARE(Money::fromVariant(QVariant(2.675)).toString(), QStringLiteral("2.675"));
     QCOMPARE(Money::fromVariant(QVariant(QStringLiteral("12.3400"))).toString(), QStringLiteral("12.34"));
     QCOMPARE(Money::fromString("12.34").toSql().toString(), QStringLiteral("12.34"));
+}
+
+void TstMoney::overflowIsRefused_data()
+{
+    QTest::addColumn<MoneyOperation>("operation");
+    const Money big = Money::fromString("900000000000000");
+    const Money max = Money::fromUnits(INT64_MAX);
+    // A quantity of 1e14 at 29 used to store -789,348,814,741,910.40.
+    QTest::newRow("product") << MoneyOperation([] { return Money::fromString("100000000000000") * Money(29); });
+    QTest::newRow("sum") << MoneyOperation([big] { return big + big; });
+    QTest::newRow("difference") << MoneyOperation([big] { return -big - big; });
+    QTest::newRow("added in place") << MoneyOperation([big] { Money m = big; m += big; return m; });
+    QTest::newRow("quotient") << MoneyOperation([big] { return big / Money::fromString("0.0001"); });
+    QTest::newRow("negated extreme") << MoneyOperation([] { return -Money::fromUnits(INT64_MIN); });
+    QTest::newRow("rounded at the top") << MoneyOperation([max] { return max.rounded(0); });
+    // Used to give -922,337,203,685,477.58.
+    QTest::newRow("double 1e20") << MoneyOperation([] { return Money::fromDouble(1e20); });
+    QTest::newRow("double -1e20") << MoneyOperation([] { return Money::fromDouble(-1e20); });
+}
+
+void TstMoney::overflowIsRefused()
+{
+    QFETCH(MoneyOperation, operation);
+    QVERIFY_THROWS_EXCEPTION(MoneyRangeError, operation());
 }
 
 QTEST_GUILESS_MAIN(TstMoney)

@@ -39,6 +39,7 @@ private slots:
     void menuRights();
     void computedColumns();
     void sessionWithoutJit();
+    void databaseErrorsSpeakChinese();
 
 private:
     std::unique_ptr<TestAccountSet> m_set;
@@ -547,3 +548,72 @@ void TstTdm::sessionWithoutJit()
 }
 
 #include "tst_tdm.moc"
+
+// A database error reaches the shop as a Chinese sentence: what kind of failure it
+// is, the driver's words only where no sentence fits. Another station's deadlock
+// is retried; SQLite's busy file is not (its timeout already waited).
+void TstTdm::databaseErrorsSpeakChinese()
+{
+    Tdm &dm = m_set->dm();
+    dm.exec("INSERT INTO ZlCustom (CusCode, CusName) VALUES (?, ?)", {"K1", "甲"});
+    try {
+        dm.exec("INSERT INTO ZlCustom (CusCode, CusName) VALUES (?, ?)", {"K1", "乙"});
+        QFAIL("a code stored twice");
+    } catch (const DbError &e) {
+        QCOMPARE(e.reason(), DbError::Unique);
+        QCOMPARE(e.message(), DbMessages::Unique);
+    }
+    if (dm.dialect().kind() == DbKind::Postgres) {
+        try {
+            dm.exec("INSERT INTO ZlCustom (CusCode, CusName) VALUES (?, ?)", {"K2", QString(60, QChar(0x540D))});
+            QFAIL("a name longer than its column stored");
+        } catch (const DbError &e) {
+            QCOMPARE(e.reason(), DbError::TooLong);
+            QCOMPARE(e.message(), DbMessages::TooLong);
+        }
+    }
+
+    struct Case
+    {
+        const char *code;
+        DbError::Reason reason;
+        bool retriable;
+    };
+    const Case cases[] = {{"40P01", DbError::Conflict, true}, {"40001", DbError::Conflict, true},
+                          {"55P03", DbError::Conflict, false}, {"22001", DbError::TooLong, false},
+                          {"22003", DbError::Range, false}, {"08006", DbError::Connection, false},
+                          {"5", DbError::Conflict, false}, {"517", DbError::Conflict, false},
+                          {"2067", DbError::Unique, false}, {"42P01", DbError::Other, false}};
+    for (const Case &c : cases) {
+        const DbError e(QSqlError(QStringLiteral("driver"), QStringLiteral("ERROR: something"), QSqlError::StatementError,
+                                  QString::fromLatin1(c.code)),
+                        false);
+        QCOMPARE(e.reason(), c.reason);
+        QCOMPARE(e.isRetriable(), c.retriable);
+        if (c.reason == DbError::Conflict)
+            QCOMPARE(e.message(), DbMessages::Conflict);
+    }
+
+    // Deadlocks are run again; anything else, or work inside a caller's transaction, is not.
+    int runs = 0;
+    Sql::retryConflicts(dm.db(), [&] {
+        if (++runs < 3)
+            throw DbError(QSqlError({}, {}, QSqlError::StatementError, QStringLiteral("40P01")), false);
+    });
+    QCOMPARE(runs, 3);
+    runs = 0;
+    QVERIFY_THROWS_EXCEPTION(DbError, Sql::retryConflicts(dm.db(), [&] {
+        ++runs;
+        throw DbError(QSqlError({}, {}, QSqlError::StatementError, QStringLiteral("42P01")), false);
+    }));
+    QCOMPARE(runs, 1);
+    {
+        Transaction outer(dm.db(), dm.dialect());
+        runs = 0;
+        QVERIFY_THROWS_EXCEPTION(DbError, Sql::retryConflicts(dm.db(), [&] {
+            ++runs;
+            throw DbError(QSqlError({}, {}, QSqlError::StatementError, QStringLiteral("40P01")), false);
+        }));
+        QCOMPARE(runs, 1);
+    }
+}

@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QRadioButton>
+#include <QTimer>
+
+#include <memory>
 
 using namespace PosFixtures;
 using PageTest::Open;
@@ -21,6 +24,7 @@ private slots:
     void cleanup();
 
     void billListSettlesAndDeletes();
+    void registerNeedsItsRight();
     void monthReportKeepsYearsApart();
     void dayAndDetailReports();
 
@@ -90,6 +94,43 @@ void TstPosPages::billListSettlesAndDeletes()
     QCOMPARE(grid->rowCount(), 1);
     QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXPOS_2 WHERE BillCode = ?", {parked}).toInt(), 0);
     screenshot(page.get(), "pos-bill-list");
+}
+
+// The ticket list's 开单 and 修改 open the register: an operator allowed the list but
+// not the register is refused there too, and no register opens.
+void TstPosPages::registerNeedsItsRight()
+{
+    Tdm &dm = m_set->dm();
+    const QString parked = sell({"6900000000011"}, false);
+    dm.exec("INSERT INTO ZlUserModule (UserCode, MainKey, UpKey, ModuleEnName, ModuleChName, IfForm, CanPop) "
+            "VALUES ('u1', 401, 400, 'mmPos', '进入前台收银系统', 1, 0)");
+    dm.exec("INSERT INTO ZlUserModule (UserCode, MainKey, UpKey, ModuleEnName, ModuleChName, IfForm, CanPop) "
+            "VALUES ('u1', 402, 400, 'mmPosBill', '前台收银单据管理', 1, 1)");
+    CurrentUser() = {QStringLiteral("u1"), QStringLiteral("张三")};
+    Open<TfrmPOSSX> page(dm);
+    page.show();
+    LtGrid *grid = PageTest::gridOf(page.get());
+    QVERIFY(grid->locate("BillCode", parked));
+    const QString refusal = QStringLiteral("您没有使用“进入前台收银系统”的权限。");
+    // A register that opened anyway is closed again and noted.
+    auto opened = std::make_shared<bool>(false);
+    const auto closeAnyRegister = [opened] {
+        QTimer::singleShot(0, [opened] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                *opened = true;
+                w->close();
+            }
+        });
+    };
+    closeAnyRegister();
+    page->AddRecord();
+    QCOMPARE(m_dialogs->lastText(), refusal);
+    closeAnyRegister();
+    page->EditRecord();
+    QCOMPARE(m_dialogs->lastText(), refusal);
+    QCoreApplication::processEvents();
+    QVERIFY(!*opened);
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXPOS").toInt(), 1);
 }
 
 void TstPosPages::monthReportKeepsYearsApart()

@@ -143,22 +143,13 @@ void TfrmBaseBillInput::cellChanged(int row, int column)
         return;
     BillLine &l = m_bill.lines[row];
     const QString text = strGrid->item(row, column)->text().trimmed();
-    // Unreadable text counts as 0 on screen, and the cell is marked: the bill is
-    // not saved until it holds a number.
-    auto number = [&](Money &value, bool &blank, BillLine::Cell cell) {
-        blank = text.isEmpty();
-        bool ok = blank;
-        value = blank ? Money() : Money::fromString(text, &ok);
-        l.setBad(cell, !ok);
-    };
-    bool unused = false;
     switch (strGrid->columns().at(column).field) {
-    case LineField::SpQty: number(l.spQty, l.qtyBlank, BillLine::Qty); break;
-    case LineField::SpPrice: number(l.spPrice, l.priceBlank, BillLine::Price); break;
-    case LineField::Jk: number(l.jk, l.jkBlank, BillLine::Jk); break;
-    case LineField::JkPrice: number(l.jkPrice, unused, BillLine::JkPrice); break;
-    case LineField::SpMoney: number(l.spMoney, l.moneyBlank, BillLine::Amount); break;
-    case LineField::SpPdQty: number(l.spPdQty, l.pdQtyBlank, BillLine::PdQty); break;
+    case LineField::SpQty: l.setNumber(BillLine::Qty, text); break;
+    case LineField::SpPrice: l.setNumber(BillLine::Price, text); break;
+    case LineField::Jk: l.setNumber(BillLine::Jk, text); break;
+    case LineField::JkPrice: l.setNumber(BillLine::JkPrice, text); break;
+    case LineField::SpMoney: l.setNumber(BillLine::Amount, text); break;
+    case LineField::SpPdQty: l.setNumber(BillLine::PdQty, text); break;
     case LineField::SpNote: l.spNote = text; break;
     default: return;
     }
