@@ -50,7 +50,7 @@ bool takeOverFile(const QString &file)
     }
 }
 
-Result backupSqlite(Tdm &dm, const QString &target)
+Result backupSqlite(const Tdm &dm, const QString &target)
 {
     const QString source = accountSetFile(dm);
     if (!QFileInfo::exists(source))
@@ -60,10 +60,12 @@ Result backupSqlite(Tdm &dm, const QString &target)
     // Written beside the target, so that the finished copy only changes its name.
     const QString tmp = target + scratchSuffix(".part-");
     try {
-        dm.reopen();
-        // One read transaction: the copy holds what was committed when it began,
-        // whatever other connections write meanwhile.
-        Sql::exec(dm.db(), QStringLiteral("VACUUM INTO ?"), {tmp});
+        // On a connection of its own: a list page may hold a statement open on the
+        // data module's, and VACUUM refuses to run beside one. One read transaction:
+        // the copy holds what was committed when it began, whatever others write meanwhile.
+        ScopedConnection c(ConnectionTarget::sqlite(source));
+        Sql::exec(c.db(), QStringLiteral("VACUUM INTO ?"), {tmp});
+        c.release();
         checkAccountSetFile(tmp);
     } catch (const LtError &e) {
         removeWithSidecars(tmp);

@@ -84,6 +84,7 @@ private slots:
     void cleanup();
 
     void backupWhileAnotherStationWrites();
+    void backupWhileAListPageReads();
     void backupNames();
     void restoreRefusesWhatIsNoAccountSet_data();
     void restoreRefusesWhatIsNoAccountSet();
@@ -155,6 +156,37 @@ void TstMaintenance::backupWhileAnotherStationWrites()
              QStringLiteral("W%1").arg(written - 1, 6, 10, QLatin1Char('0')));
     copy.close();
     QCOMPARE(strayFiles(Maintenance::backupFolder(m_set->settings())), QStringList{"busy.db"});
+}
+
+void TstMaintenance::backupWhileAListPageReads()
+{
+    if (!sqliteOnly())
+        QSKIP("the server edition's backup is pg_dump's own connection");
+    Tdm &dm = m_set->dm();
+    {
+        Transaction tr(dm.db(), dm.dialect());
+        for (int i = 0; i < 500; ++i)
+            dm.exec("INSERT INTO SXCH (BillCode) VALUES (?)", {QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'))});
+        tr.commit();
+    }
+    // A list page reads its rows a screenful at a time on the data module's
+    // connection: its statement stays open, half read.
+    QSqlQuery page(dm.db());
+    page.setForwardOnly(true);
+    QVERIFY(page.exec("SELECT BillCode FROM SXCH ORDER BY BillCode"));
+    QVERIFY(page.next());
+    const QString file = Maintenance::backupFolder(m_set->settings()) + "翻页中";
+    const Maintenance::Result r = Maintenance::backup(dm, file);
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    // The page reads on where it was.
+    int rows = 1;
+    while (page.next())
+        ++rows;
+    QCOMPARE(rows, 500);
+    page.finish();
+    Tdm copy(m_set->settings());
+    copy.connectTo(ConnectionTarget::sqlite(file + ".db"));
+    QCOMPARE(count(copy, "SXCH"), 500);
 }
 
 void TstMaintenance::backupNames()
