@@ -253,6 +253,21 @@ Result restore(Tdm &dm, const QString &source, const Progress &progress)
     return Result::info(Text::RestoreDone);
 }
 
+QString restoreQuestion(const Tdm &dm, const QString &source)
+{
+    const QFileInfo file(source);
+    QDateTime made;
+    if (exitBackupPattern().match(file.fileName()).hasMatch())
+        made = QDateTime::fromString(file.completeBaseName(), QStringLiteral("yyyy-MM-dd HH_mm_ss"));
+    if (!made.isValid())
+        made = file.lastModified();
+    const ConnectionTarget &target = dm.target();
+    const bool server = target.kind == DbKind::Postgres;
+    return (server ? Text::ServerRestoreAsk : Text::RestoreAsk)
+        .arg(file.fileName(), made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             server ? target.database : QFileInfo(target.file).completeBaseName());
+}
+
 Result compact(Tdm &dm, const Progress &progress)
 {
     if (progress)
