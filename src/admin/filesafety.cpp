@@ -27,7 +27,9 @@ QString folderOf(const QString &file)
 class Fd
 {
 public:
-    explicit Fd(int fd) : m_fd(fd) {}
+    explicit Fd(int fd)
+        : m_fd(fd)
+    { }
     ~Fd()
     {
         if (m_fd >= 0)
@@ -136,7 +138,7 @@ bool renameNew(const QString &from, const QString &to)
         if (::link(a.constData(), b.constData()) == 0) {
             ::unlink(a.constData());
         } else if ((errno != EPERM && errno != EOPNOTSUPP) || QFileInfo::exists(to)
-                   || std::rename(a.constData(), b.constData()) != 0) {
+            || std::rename(a.constData(), b.constData()) != 0) {
             return false;
         }
     }

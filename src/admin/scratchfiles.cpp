@@ -9,12 +9,11 @@
 #include <QRegularExpression>
 #include <QUuid>
 
-
 namespace ScratchFiles {
 
 namespace {
 
-const QStringList Sidecars{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+const QStringList Sidecars { QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") };
 
 QString tag()
 {
@@ -117,8 +116,9 @@ QList<Maintenance::Result> recoverSet(const QString &setFile, const QString &set
     // given up once the one in place opens.
     if (hasKept && !opens(setFile))
         return {};
-    done << (hasKept && copies.isEmpty() ? Maintenance::Result::info(Maintenance::Text::RestoreUnconfirmed.arg(setName))
-                                         : Maintenance::Result::warning(Maintenance::Text::RestoreNotFinished.arg(setName)));
+    done << (hasKept && copies.isEmpty()
+            ? Maintenance::Result::info(Maintenance::Text::RestoreUnconfirmed.arg(setName))
+            : Maintenance::Result::warning(Maintenance::Text::RestoreNotFinished.arg(setName)));
     if (hasKept)
         removeWithSidecars(kept);
     for (const QString &copy : copies)
