@@ -1,5 +1,7 @@
 #include "maintenance.h"
+#include "filesafety.h"
 #include "menuright.h"
+#include "scratchfiles.h"
 
 #include "lterror.h"
 #include "schema.h"
@@ -15,15 +17,20 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 #include <QUuid>
+
+#include <cstdio>
 
 namespace Maintenance {
 
 namespace {
 
-QString scratchSuffix(const char *stem)
+// Backups at exit: "yyyy-MM-dd HH_mm_ss.db", names that sort as the times they hold.
+const QRegularExpression &exitBackupPattern()
 {
-    return QString::fromLatin1(stem) + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    static const QRegularExpression name(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}_\\d{2}_\\d{2}\\.db$"));
+    return name;
 }
 
 // A SQLite file and the -wal and -shm files that may lie beside it.
@@ -50,7 +57,20 @@ bool takeOverFile(const QString &file)
     }
 }
 
-Result backupSqlite(Tdm &dm, const QString &target)
+// Lets a test kill a restore or backup between two of its steps: with
+// LTSALE_TEST_STOP_AT=<step> the run says where it is and waits there.
+void stopHereForTest(const char *step)
+{
+    static const QByteArray at = qgetenv("LTSALE_TEST_STOP_AT");
+    if (at.isEmpty() || at != step)
+        return;
+    std::fprintf(stdout, "stopped at %s\n", step);
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
+Result backupSqlite(const Tdm &dm, const QString &target)
 {
     const QString source = accountSetFile(dm);
     if (!QFileInfo::exists(source))
@@ -58,19 +78,23 @@ Result backupSqlite(Tdm &dm, const QString &target)
     if (QFileInfo::exists(target))
         return Result::error(Text::BackupExists);
     // Written beside the target, so that the finished copy only changes its name.
-    const QString tmp = target + scratchSuffix(".part-");
+    const QString tmp = ScratchFiles::partName(target);
     try {
-        dm.reopen();
-        // One read transaction: the copy holds what was committed when it began,
-        // whatever other connections write meanwhile.
-        Sql::exec(dm.db(), QStringLiteral("VACUUM INTO ?"), {tmp});
+        // On a connection of its own: a list page may hold a statement open on the
+        // data module's, and VACUUM refuses to run beside one. One read transaction:
+        // the copy holds what was committed when it began, whatever others write meanwhile.
+        ScopedConnection c(ConnectionTarget::sqlite(source));
+        Sql::exec(c.db(), QStringLiteral("VACUUM INTO ?"), {tmp});
+        c.release();
         checkAccountSetFile(tmp);
+        if (!FileSafety::syncFile(tmp))
+            throw LtError(QStringLiteral("不能写入备份文件。"));
     } catch (const LtError &e) {
         removeWithSidecars(tmp);
         return Result::error(Text::BackupFailed + e.message());
     }
-    // QFile::rename never replaces an existing file.
-    if (!QFile::rename(tmp, target)) {
+    stopHereForTest("backup-written");
+    if (!FileSafety::renameNew(tmp, target)) {
         removeWithSidecars(tmp);
         return Result::error(Text::BackupExists);
     }
@@ -79,6 +103,9 @@ Result backupSqlite(Tdm &dm, const QString &target)
     return Result::info(Text::BackupDone);
 }
 
+// At no moment is the set without its file: the previous one gets a second name
+// first, then one rename() puts the checked copy in its place. Start-up knows
+// these names (ScratchFiles) and sorts out whatever a kill left.
 Result restoreSqlite(Tdm &dm, const QString &source)
 {
     if (!QFileInfo::exists(source) || QFileInfo(source).isDir())
@@ -86,8 +113,8 @@ Result restoreSqlite(Tdm &dm, const QString &source)
     const ConnectionTarget target = dm.target();
     const QString current = target.file;
     // In the data folder, so that putting it in place is a rename on one file system.
-    const QString incoming = current + scratchSuffix(".restore-");
-    const QString previous = current + QStringLiteral(".before-restore");
+    const QString incoming = ScratchFiles::restoreName(current);
+    const QString previous = ScratchFiles::keptName(current);
     auto reopen = [&dm] {
         try {
             dm.reopen();
@@ -95,17 +122,19 @@ Result restoreSqlite(Tdm &dm, const QString &source)
         }
     };
 
-    if (!QFile::copy(source, incoming)) {
+    if (!FileSafety::copyFile(source, incoming)) {
         removeWithSidecars(incoming);
         return Result::error(Text::RestoreFailed + QStringLiteral("不能复制所选文件。"));
     }
-    QFile::setPermissions(incoming, QFile::ReadOwner | QFile::WriteOwner);
     try {
         checkAccountSetFile(incoming);
     } catch (const LtError &e) {
         removeWithSidecars(incoming);
         return Result::error(Text::RestoreRefused.arg(e.message()));
     }
+    QFile::remove(incoming + QStringLiteral("-wal"));
+    QFile::remove(incoming + QStringLiteral("-shm"));
+    stopHereForTest("restore-copied");
 
     dm.close();
     if (!takeOverFile(current)) {
@@ -114,33 +143,38 @@ Result restoreSqlite(Tdm &dm, const QString &source)
         return Result::error(Text::RestoreBusy);
     }
     removeWithSidecars(previous);
-    if (!QFile::rename(current, previous)) {
+    if (!FileSafety::keepAs(current, previous)) {
+        QFile::remove(previous);
         removeWithSidecars(incoming);
         reopen();
-        return Result::error(Text::RestoreBusy);
+        return Result::error(Text::RestoreFailed + QStringLiteral("不能保留当前账套的数据文件。"));
     }
+    stopHereForTest("restore-kept");
     // The log of the old file must not be read into the new one.
     QFile::remove(current + QStringLiteral("-wal"));
     QFile::remove(current + QStringLiteral("-shm"));
-    QFile::remove(incoming + QStringLiteral("-wal"));
-    QFile::remove(incoming + QStringLiteral("-shm"));
-    if (!QFile::rename(incoming, current)) {
-        QFile::rename(previous, current);
+    if (!FileSafety::replace(incoming, current)) {
+        QFile::remove(previous);
         removeWithSidecars(incoming);
         reopen();
         return Result::error(Text::RestoreBusy);
     }
+    stopHereForTest("restore-swapped");
     try {
         dm.connectTo(target);
     } catch (const LtError &e) {
-        // The restored file does not open here: the previous data goes back in place.
+        // The restored file does not open here: the previous data goes back in place,
+        // again by one rename, without the log the failed open may have begun.
         dm.close();
-        removeWithSidecars(current);
-        QFile::rename(previous, current);
+        QFile::remove(current + QStringLiteral("-wal"));
+        QFile::remove(current + QStringLiteral("-shm"));
+        FileSafety::replace(previous, current);
         reopen();
         return Result::error(Text::RestoreFailed + e.message());
     }
+    stopHereForTest("restore-opened");
     QFile::remove(previous);
+    FileSafety::syncFolder(QFileInfo(current).absolutePath());
     return Result::info(Text::RestoreDone);
 }
 
@@ -217,6 +251,21 @@ Result restore(Tdm &dm, const QString &source, const Progress &progress)
         return Result::error(e.message());
     }
     return Result::info(Text::RestoreDone);
+}
+
+QString restoreQuestion(const Tdm &dm, const QString &source)
+{
+    const QFileInfo file(source);
+    QDateTime made;
+    if (exitBackupPattern().match(file.fileName()).hasMatch())
+        made = QDateTime::fromString(file.completeBaseName(), QStringLiteral("yyyy-MM-dd HH_mm_ss"));
+    if (!made.isValid())
+        made = file.lastModified();
+    const ConnectionTarget &target = dm.target();
+    const bool server = target.kind == DbKind::Postgres;
+    return (server ? Text::ServerRestoreAsk : Text::RestoreAsk)
+        .arg(file.fileName(), made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             server ? target.database : QFileInfo(target.file).completeBaseName());
 }
 
 Result compact(Tdm &dm, const Progress &progress)
@@ -329,9 +378,7 @@ int pruneExitBackups(const QString &folder, int keep)
 {
     if (keep <= 0)
         return 0;
-    static const QRegularExpression exitName(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}_\\d{2}_\\d{2}\\.db$"));
-    // The names sort as the times they hold.
-    QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name).filter(exitName);
+    QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name).filter(exitBackupPattern());
     int removed = 0;
     for (int i = 0; i + keep < names.size(); ++i)
         if (QFile::remove(QDir(folder).filePath(names.at(i))))

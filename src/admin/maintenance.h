@@ -52,6 +52,18 @@ inline const QString CompactAsk = QStringLiteral(
     "警告！在执行账套数据维护前，为了保证您的数据安全，推荐先备份一次数据后再执行此操作，点击【否】按钮执行数据备份，\n"
     "点击【是】按钮放弃备份数据立即执行账套数据维护。");
 inline const QString ExitBackupFailed = QStringLiteral("提示：自动备份帐套失败，请手工备份。");
+// Asked before a restore. %1: the backup's file name, %2: when it was made, %3: the set.
+inline const QString RestoreAsk = QStringLiteral("恢复将用所选备份覆盖当前账套的全部数据，是否继续？\n备份文件：%1（%2）\n当前账套：%3");
+inline const QString ServerRestoreAsk = QStringLiteral(
+    "恢复将用所选备份覆盖服务器上该账套的全部数据，正在使用该账套的其他站点将被断开连接，是否继续？\n"
+    "备份文件：%1（%2）\n当前账套：%3");
+// Said at start after a restore that was cut off; %1: the set.
+inline const QString RecoveredKept = QStringLiteral("账套“%1”的数据文件在上次恢复时中断，已从保留的副本恢复为恢复前的数据。");
+inline const QString RecoveredRestore = QStringLiteral("账套“%1”的数据文件在上次恢复时中断，已用上次选定的备份恢复。");
+inline const QString RestoreNotFinished = QStringLiteral("账套“%1”上次的数据恢复没有完成，账套仍是恢复前的数据。");
+inline const QString RestoreUnconfirmed = QStringLiteral("账套“%1”上次的数据恢复已完成，但程序未正常结束；账套现在是所选备份的数据。");
+// %1: the set, %2: the kept copy that could not be renamed back.
+inline const QString RecoveryFailed = QStringLiteral("账套“%1”的数据文件不存在，保留的副本 %2 也不能放回原处，请与开发商联系。");
 } // namespace Text
 
 // The operator's page right of a maintenance menu item, checked where the work
@@ -77,8 +89,15 @@ Result backup(Tdm &dm, const QString &target, const Progress &progress = {});
 
 // Replaces the open account set by a backup, checked first: a file that is not
 // an account set (or damaged, or of a newer program) is refused and the current
-// data stays as it was. The previous data is kept until the restored set opened.
+// data stays as it was. On SQLite the checked copy takes the set's name by one
+// rename() while the previous file keeps a second name until the restored set
+// opened: killed at any moment, the set still has a file (start-up sorts out the rest).
 Result restore(Tdm &dm, const QString &source, const Progress &progress = {});
+
+// The question before a restore: which backup (its file name and when it was
+// made: the time in a backup at exit's name, else the file's modification time)
+// replaces which set.
+QString restoreQuestion(const Tdm &dm, const QString &source);
 
 // Compaction: the data module's CompressDB on SQLite, VACUUM (ANALYZE) on the server.
 Result compact(Tdm &dm, const Progress &progress = {});

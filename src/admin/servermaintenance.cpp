@@ -1,19 +1,26 @@
 #include "servermaintenance.h"
 
+#include "filesafety.h"
 #include "lterror.h"
+#include "schema.h"
+#include "scratchfiles.h"
 #include "scopedconnection.h"
 #include "sql.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace ServerMaintenance {
 
@@ -70,6 +77,96 @@ void renameDatabase(const QSqlDatabase &admin, const QString &from, const QStrin
     }
 }
 
+// A value in a libpq connection string: quoted, backslash and quote escaped.
+QString conninfoValue(const QString &value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    v.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+// What pg_dump writes of an account set's tables, under the names PostgreSQL
+// gives them (our DDL leaves them unquoted, so in lower case).
+struct OurObjects
+{
+    QSet<QString> tables;
+    QSet<QString> indexes;
+    QSet<QString> sequences; // behind the identity columns
+};
+
+const OurObjects &ourObjects()
+{
+    static const OurObjects objects = [] {
+        OurObjects o;
+        for (const TableDef &t : Schema::accountSetTables()) {
+            const QString table = t.name.toLower();
+            o.tables.insert(table);
+            for (const QStringList &ix : t.indexes)
+                o.indexes.insert(QStringLiteral("ix_%1_%2").arg(table, ix.join(QLatin1Char('_')).toLower()));
+            for (const ColumnDef &c : t.columns)
+                if (c.type == ColumnType::AutoNumber)
+                    o.sequences.insert(QStringLiteral("%1_%2_seq").arg(table, c.name.toLower()));
+        }
+        return o;
+    }();
+    return objects;
+}
+
+// Whether one entry of the table of contents ("TABLE public sxch owner", without
+// its numbers) is one our backup of an account set writes.
+bool isOurEntry(const QString &entry)
+{
+    // Longer kinds first: "TABLE DATA" is not a TABLE named DATA.
+    static const QStringList kinds{QStringLiteral("TABLE DATA"), QStringLiteral("TABLE"), QStringLiteral("INDEX"),
+                                   QStringLiteral("CONSTRAINT"), QStringLiteral("SEQUENCE SET"),
+                                   QStringLiteral("SEQUENCE")};
+    static const QRegularExpression identifier(QStringLiteral("^[a-z0-9_]+$"));
+    const OurObjects &ours = ourObjects();
+    for (const QString &kind : kinds) {
+        if (!entry.startsWith(kind + QLatin1Char(' ')))
+            continue;
+        // Schema, name (a constraint: its table and its name), then the owner.
+        const QStringList words = entry.mid(kind.size() + 1).split(QLatin1Char(' '));
+        if (words.size() < 3 || words.at(0) != QLatin1String("public"))
+            return false;
+        const QString &name = words.at(1);
+        if (kind == QLatin1String("TABLE") || kind == QLatin1String("TABLE DATA"))
+            return ours.tables.contains(name);
+        if (kind == QLatin1String("INDEX"))
+            return ours.indexes.contains(name);
+        if (kind == QLatin1String("SEQUENCE") || kind == QLatin1String("SEQUENCE SET"))
+            return ours.sequences.contains(name);
+        // Primary keys and unique keys: "<table>_pkey", "<table>_<columns>_key".
+        const QString &constraint = words.at(2);
+        return words.size() >= 4 && ours.tables.contains(name) && identifier.match(constraint).hasMatch()
+            && constraint.startsWith(name + QLatin1Char('_'))
+            && (constraint.endsWith(QLatin1String("_pkey")) || constraint.endsWith(QLatin1String("_key")));
+    }
+    return false;
+}
+
+// Whatever a doctored archive might have slipped in under a harmless entry: the
+// restored database holds tables, their indexes, keys and sequences, nothing else.
+void requireNoPrograms(const QSqlDatabase &db)
+{
+    static const QString others = QStringLiteral(
+        "SELECT (SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+        "        WHERE n.nspname NOT IN ('pg_catalog', 'information_schema'))"
+        " + (SELECT count(*) FROM pg_trigger WHERE NOT tgisinternal)"
+        " + (SELECT count(*) FROM pg_event_trigger)"
+        " + (SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "    WHERE c.relkind NOT IN ('r', 'i', 'S', 't') AND n.nspname NOT IN ('pg_catalog', 'information_schema'))"
+        " + (SELECT count(*) FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class JOIN pg_namespace n "
+        "    ON n.oid = c.relnamespace WHERE n.nspname NOT IN ('pg_catalog', 'information_schema'))"
+        " + (SELECT count(*) FROM pg_policy)"
+        " + (SELECT count(*) FROM pg_extension WHERE extname <> 'plpgsql')"
+        " + (SELECT count(*) FROM pg_namespace WHERE nspname NOT IN ('public', 'pg_catalog', 'information_schema', "
+        "    'pg_toast') AND nspname NOT LIKE 'pg\\_temp\\_%' AND nspname NOT LIKE 'pg\\_toast\\_temp\\_%')");
+    if (Sql::scalar(db, others).toInt() != 0)
+        throw LtError(QStringLiteral("备份文件中含有账套数据以外的对象（函数、触发器、视图等）。"));
+}
+
 } // namespace
 
 QString findTool(const QString &name)
@@ -96,18 +193,45 @@ QString missingTool(const QString &name)
         .arg(name);
 }
 
-QStringList connectionArguments(const ConnectionTarget &target)
+QString conninfo(const ConnectionTarget &target)
 {
-    QStringList args;
-    args << QStringLiteral("--host=") + target.host << QStringLiteral("--port=") + QString::number(target.port)
-         << QStringLiteral("--no-password");
+    QStringList parts;
+    if (!target.host.isEmpty())
+        parts << QStringLiteral("host=") + conninfoValue(target.host);
+    parts << QStringLiteral("port=") + conninfoValue(QString::number(target.port));
     if (!target.user.isEmpty())
-        args << QStringLiteral("--username=") + target.user;
-    return args;
+        parts << QStringLiteral("user=") + conninfoValue(target.user);
+    parts << QStringLiteral("dbname=") + conninfoValue(target.database);
+    return parts.join(QLatin1Char(' '));
 }
 
-void runTool(const QString &program, const QStringList &arguments, const ConnectionTarget &target,
-             const QString &stage, const Maintenance::Progress &progress)
+QStringList connectionArguments(const ConnectionTarget &target)
+{
+    // pg_dump and pg_restore read a --dbname holding "=" as a whole connection
+    // string: given one, host, port and user come from nowhere else.
+    return {QStringLiteral("--no-password"), QStringLiteral("--dbname=") + conninfo(target)};
+}
+
+QString checkArchiveList(const QString &listing)
+{
+    static const QRegularExpression entryLine(QStringLiteral("^\\d+; \\d+ \\d+ (.*)$"));
+    QStringList entries;
+    for (const QString &raw : listing.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        const QRegularExpressionMatch m = entryLine.match(line);
+        if (!m.hasMatch() || !isOurEntry(m.captured(1)))
+            throw LtError(QStringLiteral("备份文件中含有账套数据以外的内容：%1").arg(m.hasMatch() ? m.captured(1) : line));
+        entries << line;
+    }
+    if (entries.isEmpty())
+        throw LtError(Maintenance::Text::NotAccountSet);
+    return entries.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QByteArray runTool(const QString &program, const QStringList &arguments, const ConnectionTarget &target,
+                   const QString &stage, const Maintenance::Progress &progress, bool keepOutput)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -117,22 +241,29 @@ void runTool(const QString &program, const QStringList &arguments, const Connect
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.setStandardOutputFile(QProcess::nullDevice());
+    if (!keepOutput)
+        p.setStandardOutputFile(QProcess::nullDevice());
     p.start(program, arguments);
     if (!p.waitForStarted())
         throw LtError(QStringLiteral("不能启动 %1：%2").arg(QFileInfo(program).fileName(), p.errorString()));
     if (progress)
         progress(stage);
+    QByteArray output;
     while (!p.waitForFinished(100)) {
         if (p.state() == QProcess::NotRunning)
             break;
+        if (keepOutput)
+            output += p.readAllStandardOutput();
         if (progress)
             progress(stage);
     }
+    if (keepOutput)
+        output += p.readAllStandardOutput();
     const QString errors = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw LtError(QStringLiteral("%1 执行失败：%2")
                           .arg(QFileInfo(program).fileName(), errors.isEmpty() ? p.errorString() : errors));
+    return output;
 }
 
 void dump(const ConnectionTarget &target, const QString &file, const Maintenance::Progress &progress)
@@ -144,17 +275,17 @@ void dump(const ConnectionTarget &target, const QString &file, const Maintenance
     if (pgRestore.isEmpty())
         throw LtError(missingTool(QStringLiteral("pg_restore")));
     const QString target_ = QFileInfo(file).absoluteFilePath();
-    const QString tmp = target_ + QStringLiteral(".part-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString tmp = ScratchFiles::partName(target_);
     try {
         runTool(pgDump,
-                connectionArguments(target)
-                    << QStringLiteral("--format=custom") << QStringLiteral("--file=") + tmp
-                    << QStringLiteral("--dbname=") + target.database,
+                connectionArguments(target) << QStringLiteral("--format=custom") << QStringLiteral("--file=") + tmp,
                 target, QStringLiteral("正在备份账套数据，请稍候……"), progress);
         // A readable table of contents: the archive is whole.
         runTool(pgRestore, {QStringLiteral("--list"), QStringLiteral("--file=") + QProcess::nullDevice(), tmp}, target,
                 QStringLiteral("正在检查备份文件……"), progress);
-        if (!QFile::rename(tmp, target_))
+        if (!FileSafety::syncFile(tmp))
+            throw LtError(QStringLiteral("不能写入备份文件。"));
+        if (!FileSafety::renameNew(tmp, target_))
             throw LtError(Maintenance::Text::BackupExists);
     } catch (...) {
         QFile::remove(tmp);
@@ -169,6 +300,25 @@ void restore(Tdm &dm, const QString &file, const Maintenance::Progress &progress
         throw LtError(missingTool(QStringLiteral("pg_restore")));
     const ConnectionTarget current = dm.target();
     const ConnectionTarget admin = onDatabase(current, QStringLiteral("postgres"));
+    const QString archive = QFileInfo(file).absoluteFilePath();
+    // The archive says what it would run before anything is created for it: only
+    // the entries of an account set's data go on, and only those are restored.
+    QTemporaryFile entries;
+    try {
+        QByteArray listing;
+        try {
+            listing = runTool(pgRestore, {QStringLiteral("--list"), archive}, current,
+                              QStringLiteral("正在检查备份文件……"), progress, true);
+        } catch (const LtError &e) {
+            throw LtError(QStringLiteral("它不是可用的网络版账套备份文件。\n") + e.message());
+        }
+        const QByteArray checked = checkArchiveList(QString::fromUtf8(listing)).toUtf8();
+        if (!entries.open() || entries.write(checked) != checked.size() || !entries.flush())
+            throw LtError(QStringLiteral("不能写入临时文件：") + entries.errorString());
+    } catch (const LtError &e) {
+        throw LtError(Maintenance::Text::RestoreRefused.arg(e.message()));
+    }
+
     const QString fresh = scratchName("lt_restore_");
     const QString old = scratchName("lt_replaced_");
     {
@@ -178,10 +328,10 @@ void restore(Tdm &dm, const QString &file, const Maintenance::Progress &progress
     try {
         try {
             runTool(pgRestore,
-                    connectionArguments(current)
+                    connectionArguments(onDatabase(current, fresh))
                         << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges")
-                        << QStringLiteral("--exit-on-error") << QStringLiteral("--dbname=") + fresh
-                        << QFileInfo(file).absoluteFilePath(),
+                        << QStringLiteral("--single-transaction") << QStringLiteral("--exit-on-error")
+                        << QStringLiteral("--use-list=") + entries.fileName() << archive,
                     current, QStringLiteral("正在恢复账套数据，请稍候……"), progress);
         } catch (const LtError &e) {
             throw LtError(QStringLiteral("它不是可用的网络版账套备份文件。\n") + e.message());
@@ -190,6 +340,7 @@ void restore(Tdm &dm, const QString &file, const Maintenance::Progress &progress
             progress(QStringLiteral("正在检查恢复的数据……"));
         ScopedConnection check(onDatabase(current, fresh));
         Maintenance::checkAccountSet(check.db());
+        requireNoPrograms(check.db());
     } catch (const LtError &e) {
         dropDatabase(admin, fresh);
         throw LtError(Maintenance::Text::RestoreRefused.arg(e.message()));

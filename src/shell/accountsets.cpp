@@ -3,7 +3,9 @@
 #include "accountsetbuilder.h"
 #include "common.h"
 #include "lterror.h"
+#include "maintenance.h"
 #include "passwordhash.h"
+#include "scratchfiles.h"
 #include "sql.h"
 #include "tdm.h"
 
@@ -67,6 +69,36 @@ ConnectionTarget serverTarget(const AppSettings &s, const QString &database)
     return ConnectionTarget::postgres(s, database);
 }
 
+// The default set and those of the catalogue; a catalogue that cannot be read
+// says so where it is listed.
+QStringList localSetNames(const QString &catalogueFile)
+{
+    QStringList names{AccountSets::DefaultSetName};
+    try {
+        ScopedConnection catalogue(ConnectionTarget::sqlite(catalogueFile), QStringLiteral("catalogue"));
+        QSqlQuery q = Sql::exec(catalogue.db(), QStringLiteral("SELECT DBName FROM MultiDBTable"));
+        while (q.next()) {
+            const QString name = q.value(0).toString().trimmed();
+            if (AccountSets::checkName(name).isEmpty() && !names.contains(name))
+                names << name;
+        }
+    } catch (const LtError &) {
+    }
+    return names;
+}
+
+// A restore or backup cut off (the program killed, the power gone) leaves its
+// copies behind: a set whose file is missing gets its data back from them before
+// anything could put the empty template in its place, and the rest goes.
+void recoverInterrupted(const AppSettings &s)
+{
+    for (const QString &name : localSetNames(AccountSets::catalogueFile(s)))
+        for (const Maintenance::Result &r : ScratchFiles::recoverSet(AccountSets::setFile(s, name), name))
+            Maintenance::show(r);
+    ScratchFiles::removeLeftovers(s.dataDir());
+    ScratchFiles::removeLeftovers(Maintenance::backupFolder(s));
+}
+
 } // namespace
 
 namespace AccountSets {
@@ -111,6 +143,7 @@ void ensureLocalFiles(const AppSettings &s)
         AccountSetBuilder::createSqliteAccountSet(templateFile(s));
     if (!QFileInfo::exists(catalogueFile(s)))
         AccountSetBuilder::createSqliteCatalogue(catalogueFile(s));
+    recoverInterrupted(s);
     if (!QFileInfo::exists(setFile(s, DefaultSetName))) {
         ScopedConnection catalogue(ConnectionTarget::sqlite(catalogueFile(s)), QStringLiteral("catalogue"));
         const bool listed = Sql::exec(catalogue.db(), QStringLiteral("SELECT 1 FROM MultiDBTable WHERE DBName = ?"),

@@ -21,7 +21,11 @@ QString setFile(const AppSettings &s, const QString &name);
 QString templateFile(const AppSettings &s);
 QString catalogueFile(const AppSettings &s);
 
-// Creates what is missing of data/: the template, the catalogue and the default set.
+// Creates what is missing of data/: the template, the catalogue and the default
+// set. Before that, a set of the catalogue (or the default one) left without its
+// file by an interrupted restore gets its data back from the copy kept beside it,
+// saying so; copies left by interrupted backups and restores in data/ and Backup/
+// are removed. Throws LtError when a kept copy cannot be put back.
 void ensureLocalFiles(const AppSettings &s);
 
 // A new set as a copy of the template with its catalogue row. The password

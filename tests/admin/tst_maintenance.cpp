@@ -1,8 +1,11 @@
+#include "accountsetbuilder.h"
+#include "accountsets.h"
 #include "initsys.h"
 #include "inifile.h"
 #include "maintenance.h"
 #include "recordingdialogs.h"
 #include "schema.h"
+#include "scopedconnection.h"
 #include "servermaintenance.h"
 #include "sqltool.h"
 #include "testdb.h"
@@ -11,10 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUuid>
 
 namespace {
 
@@ -84,6 +89,7 @@ private slots:
     void cleanup();
 
     void backupWhileAnotherStationWrites();
+    void backupWhileAListPageReads();
     void backupNames();
     void restoreRefusesWhatIsNoAccountSet_data();
     void restoreRefusesWhatIsNoAccountSet();
@@ -97,14 +103,29 @@ private slots:
     void sqlToolNeedsItsRight();
     void exitBackupsKeepTheNewest();
     void serverDumpAndRestore();
+    void toolsReachOnlyTheNamedDatabase_data();
+    void toolsReachOnlyTheNamedDatabase();
+    void archiveListHoldsOnlyData_data();
+    void archiveListHoldsOnlyData();
+    void serverRestoreRefusesPrograms_data();
+    void serverRestoreRefusesPrograms();
+    void serverSetWithAnOddName();
 
 private:
     bool sqliteOnly();
+    bool serverToolsMissing();
     std::unique_ptr<TestAccountSet> m_set;
 };
 
 void TstMaintenance::init()
 {
+    // Checks of text and arguments: no account set, and once.
+    static const QSet<QString> textOnly{"toolsReachOnlyTheNamedDatabase", "archiveListHoldsOnlyData"};
+    if (textOnly.contains(QString::fromLatin1(QTest::currentTestFunction()))) {
+        if (!sqliteOnly())
+            QSKIP("a check of text and arguments: once is enough");
+        return;
+    }
     m_set = std::make_unique<TestAccountSet>();
     LT_REQUIRE_BACKEND(m_set->ok());
 }
@@ -118,6 +139,11 @@ void TstMaintenance::cleanup()
 bool TstMaintenance::sqliteOnly()
 {
     return TestDb::currentBackend() == DbKind::Sqlite;
+}
+
+bool TstMaintenance::serverToolsMissing()
+{
+    return ServerMaintenance::findTool("pg_dump").isEmpty() || ServerMaintenance::findTool("pg_restore").isEmpty();
 }
 
 void TstMaintenance::backupWhileAnotherStationWrites()
@@ -155,6 +181,37 @@ void TstMaintenance::backupWhileAnotherStationWrites()
              QStringLiteral("W%1").arg(written - 1, 6, 10, QLatin1Char('0')));
     copy.close();
     QCOMPARE(strayFiles(Maintenance::backupFolder(m_set->settings())), QStringList{"busy.db"});
+}
+
+void TstMaintenance::backupWhileAListPageReads()
+{
+    if (!sqliteOnly())
+        QSKIP("the server edition's backup is pg_dump's own connection");
+    Tdm &dm = m_set->dm();
+    {
+        Transaction tr(dm.db(), dm.dialect());
+        for (int i = 0; i < 500; ++i)
+            dm.exec("INSERT INTO SXCH (BillCode) VALUES (?)", {QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'))});
+        tr.commit();
+    }
+    // A list page reads its rows a screenful at a time on the data module's
+    // connection: its statement stays open, half read.
+    QSqlQuery page(dm.db());
+    page.setForwardOnly(true);
+    QVERIFY(page.exec("SELECT BillCode FROM SXCH ORDER BY BillCode"));
+    QVERIFY(page.next());
+    const QString file = Maintenance::backupFolder(m_set->settings()) + "翻页中";
+    const Maintenance::Result r = Maintenance::backup(dm, file);
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    // The page reads on where it was.
+    int rows = 1;
+    while (page.next())
+        ++rows;
+    QCOMPARE(rows, 500);
+    page.finish();
+    Tdm copy(m_set->settings());
+    copy.connectTo(ConnectionTarget::sqlite(file + ".db"));
+    QCOMPARE(count(copy, "SXCH"), 500);
 }
 
 void TstMaintenance::backupNames()
@@ -549,6 +606,23 @@ void TstMaintenance::serverDumpAndRestore()
     QCOMPARE(Maintenance::backup(dm, file).message, QStringLiteral("数据备份失败，可能指定目录下已存在相同文件名的数据文件。"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"server.dump"});
 
+    // What our backup of an account set holds, kind by kind: the kinds a restore lets through.
+    const QString listing = QString::fromUtf8(ServerMaintenance::runTool(
+        ServerMaintenance::findTool("pg_restore"), {"--list", file + ".dump"}, dm.target(), {}, {}, true));
+    QSet<QString> kinds;
+    int entries = 0;
+    static const QRegularExpression entry("^\\d+; \\d+ \\d+ (TABLE DATA|SEQUENCE SET|\\S+) ");
+    for (const QString &line : listing.split('\n')) {
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        const QRegularExpressionMatch m = entry.match(line);
+        QVERIFY2(m.hasMatch(), qPrintable(line));
+        kinds.insert(m.captured(1));
+        ++entries;
+    }
+    QCOMPARE(kinds, (QSet<QString>{"TABLE", "TABLE DATA", "INDEX", "CONSTRAINT", "SEQUENCE", "SEQUENCE SET"}));
+    QCOMPARE(ServerMaintenance::checkArchiveList(listing).count('\n'), entries);
+
     addBill(dm, "SXCH", "after", 3);
     // A file that is no archive: refused, the set as it was.
     QFile junk(dir.filePath("junk.dump"));
@@ -579,6 +653,212 @@ void TstMaintenance::serverDumpAndRestore()
     QCOMPARE(dm.scalar("SELECT COUNT(*) FROM pg_database WHERE datname LIKE 'lt_restore_%' OR datname LIKE 'lt_replaced_%'")
                  .toInt(),
              0);
+}
+
+void TstMaintenance::toolsReachOnlyTheNamedDatabase_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("dbname");
+    QTest::newRow("plain") << "总店" << "dbname='总店'";
+    QTest::newRow("connection keywords") << "x host=10.1.1.9" << "dbname='x host=10.1.1.9'";
+    QTest::newRow("quote") << "it's port=1" << "dbname='it\\'s port=1'";
+    QTest::newRow("backslash before quote") << "a\\' host=h" << "dbname='a\\\\\\' host=h'";
+}
+
+void TstMaintenance::toolsReachOnlyTheNamedDatabase()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, dbname);
+    ConnectionTarget t;
+    t.kind = DbKind::Postgres;
+    t.host = "127.0.0.1";
+    t.port = 5433;
+    t.user = "店长";
+    t.password = "secret";
+    t.database = name;
+    const QString conninfo = "host='127.0.0.1' port='5433' user='店长' " + dbname;
+    QCOMPARE(ServerMaintenance::conninfo(t), conninfo);
+    // Host, port and user nowhere but in the quoted string; the password nowhere at all.
+    QCOMPARE(ServerMaintenance::connectionArguments(t), (QStringList{"--no-password", "--dbname=" + conninfo}));
+}
+
+void TstMaintenance::archiveListHoldsOnlyData_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("ours");
+    // As pg_restore --list prints our own backups.
+    QTest::newRow("table") << "228; 1259 16516 TABLE public sxch postgres" << true;
+    QTest::newRow("rows, owner with a space") << "3717; 0 16516 TABLE DATA public sxch_2 shop owner" << true;
+    QTest::newRow("index") << "3456; 1259 16531 INDEX public ix_ckdb_2_spcode postgres" << true;
+    QTest::newRow("primary key") << "3455; 2606 16530 CONSTRAINT public ckdb_2 ckdb_2_pkey postgres" << true;
+    QTest::newRow("identity") << "268; 1259 16742 SEQUENCE public zlbank_iid_seq postgres" << true;
+    QTest::newRow("identity value") << "3772; 0 0 SEQUENCE SET public zlbank_iid_seq postgres" << true;
+    // Programs, and what is not of an account set.
+    QTest::newRow("function") << "215; 1255 16399 FUNCTION public evil() postgres" << false;
+    QTest::newRow("trigger") << "3500; 2620 16400 TRIGGER public sxch keep postgres" << false;
+    QTest::newRow("event trigger") << "3501; 3466 16401 EVENT TRIGGER - watch postgres" << false;
+    QTest::newRow("extension") << "2; 3079 16384 EXTENSION - dblink " << false;
+    QTest::newRow("view named as a table") << "216; 1259 16500 VIEW public sxch postgres" << false;
+    QTest::newRow("rule") << "217; 2618 16501 RULE public sxch r postgres" << false;
+    QTest::newRow("policy") << "218; 3256 16502 POLICY public sxch p postgres" << false;
+    QTest::newRow("schema") << "5; 2615 2200 SCHEMA - public postgres" << false;
+    QTest::newRow("comment") << "6; 0 0 COMMENT - SCHEMA public postgres" << false;
+    QTest::newRow("grant") << "7; 0 0 ACL - SCHEMA public postgres" << false;
+    QTest::newRow("database") << "8; 1262 16384 DATABASE - 总店 postgres" << false;
+    QTest::newRow("our table in another schema") << "229; 1259 16516 TABLE evil sxch postgres" << false;
+    QTest::newRow("table not ours") << "230; 1259 16517 TABLE public notes postgres" << false;
+    QTest::newRow("rows not ours") << "3718; 0 16517 TABLE DATA public notes postgres" << false;
+    QTest::newRow("index not ours") << "3457; 1259 16532 INDEX public ix_notes postgres" << false;
+    QTest::newRow("key of a table not ours") << "3458; 2606 16533 CONSTRAINT public notes notes_pkey postgres" << false;
+    QTest::newRow("check constraint") << "3459; 2606 16534 CONSTRAINT public sxch sxch_check postgres" << false;
+    QTest::newRow("foreign key") << "3460; 2606 16535 FK CONSTRAINT public sxch_2 sxch_2_fkey postgres" << false;
+    QTest::newRow("sequence not ours") << "269; 1259 16743 SEQUENCE public evil_seq postgres" << false;
+    QTest::newRow("no entry line") << "DROP DATABASE x" << false;
+}
+
+void TstMaintenance::archiveListHoldsOnlyData()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, ours);
+    const QString listing = ";\n; Archive created at 2016-03-01 18:30:05 CST\n;     dbname: 总店\n;\n; Selected TOC Entries:\n;\n"
+                            "228; 1259 16516 TABLE public schemaversion postgres\n"
+        + entry + "\n";
+    try {
+        const QString checked = ServerMaintenance::checkArchiveList(listing);
+        QVERIFY2(ours, qPrintable(entry));
+        QCOMPARE(checked, "228; 1259 16516 TABLE public schemaversion postgres\n" + entry + "\n");
+    } catch (const LtError &e) {
+        QVERIFY2(!ours, qPrintable(e.message()));
+        QVERIFY2(e.message().startsWith(QStringLiteral("备份文件中含有账套数据以外的内容：")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(entry.section(QLatin1Char(' '), 3, 5)), qPrintable(e.message()));
+    }
+}
+
+void TstMaintenance::serverRestoreRefusesPrograms_data()
+{
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("function") << "CREATE FUNCTION public.evil() RETURNS integer LANGUAGE sql AS 'SELECT 1'"
+                              << "备份文件中含有账套数据以外的内容：FUNCTION public evil()";
+    QTest::newRow("trigger") << "CREATE FUNCTION public.keep() RETURNS trigger LANGUAGE plpgsql AS "
+                                "'BEGIN RETURN NEW; END'\nCREATE TRIGGER keep BEFORE INSERT ON public.sxch "
+                                "FOR EACH ROW EXECUTE FUNCTION public.keep()"
+                             << "备份文件中含有账套数据以外的内容：FUNCTION public keep()";
+    QTest::newRow("view") << "CREATE VIEW public.sums AS SELECT COUNT(*) AS n FROM public.sxch"
+                          << "备份文件中含有账套数据以外的内容：VIEW public sums";
+    QTest::newRow("table of another program") << "CREATE TABLE public.notes (t text)"
+                                               << "备份文件中含有账套数据以外的内容：TABLE public notes";
+    // An archive altered by hand: a harmless-looking table entry whose SQL makes a view too.
+    QTest::newRow("table entry doctored") << QString() << "备份文件中含有账套数据以外的对象（函数、触发器、视图等）。";
+}
+
+void TstMaintenance::serverRestoreRefusesPrograms()
+{
+    QFETCH(QString, extra);
+    QFETCH(QString, reason);
+    if (sqliteOnly())
+        QSKIP("pg_restore serves the server edition");
+    if (serverToolsMissing())
+        QSKIP("pg_dump or pg_restore is not installed (Debian: postgresql-client)");
+    Tdm &dm = m_set->dm();
+    addBill(dm, "SXCH", "current", 2);
+
+    // An account set with something more in it, dumped as pg_dump does.
+    ConnectionTarget crafted = dm.target();
+    crafted.database = QStringLiteral("lt_crafted_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const ConnectionTarget admin = [&] {
+        ConnectionTarget a = dm.target();
+        a.database = "postgres";
+        return a;
+    }();
+    {
+        ScopedConnection c(admin);
+        Sql::run(c.db(), QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(crafted.database));
+    }
+    {
+        ScopedConnection c(crafted);
+        AccountSetBuilder::buildAccountSet(c.db(), Dialect::of(DbKind::Postgres));
+        Sql::exec(c.db(), "INSERT INTO SXCH (BillCode) VALUES ('from the archive')");
+        for (const QString &statement : extra.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            Sql::run(c.db(), statement);
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("crafted.dump");
+    ServerMaintenance::dump(crafted, file, {});
+    {
+        ScopedConnection c(admin);
+        Sql::run(c.db(), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(crafted.database));
+    }
+    if (extra.isEmpty()) {
+        // Same length in place: the archive keeps its layout and its table of contents.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        const QByteArray table = "CREATE TABLE public.ckdb (\n";
+        const qsizetype from = bytes.indexOf(table);
+        QVERIFY(from > 0);
+        const qsizetype to = bytes.indexOf(");\n", from) + 3;
+        QByteArray defn = bytes.mid(from, to - from);
+        QByteArray doctored = defn;
+        doctored.replace("\n    ", " ");
+        doctored += "CREATE VIEW public.v AS SELECT 1 AS n;";
+        QVERIFY(doctored.size() <= defn.size());
+        doctored += QByteArray(defn.size() - doctored.size(), ' ');
+        bytes.replace(from, defn.size(), doctored);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    const Maintenance::Result r = Maintenance::restore(dm, file);
+    QCOMPARE(r.kind, Maintenance::Result::Error);
+    QVERIFY2(r.message.startsWith(QStringLiteral("所选文件不能用来恢复账套：") + reason), qPrintable(r.message));
+    QVERIFY(r.message.endsWith(QStringLiteral("当前账套的数据没有改动。")));
+    QVERIFY(dm.isOpen());
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXCH WHERE BillCode = 'current'").toInt(), 1);
+    QCOMPARE(count(dm, "SXCH"), 1);
+    QCOMPARE(count(dm, "SXCH_2"), 2);
+    QCOMPARE(dm.scalar("SELECT COUNT(*) FROM pg_database WHERE datname LIKE 'lt_restore_%'").toInt(), 0);
+}
+
+void TstMaintenance::serverSetWithAnOddName()
+{
+    if (sqliteOnly())
+        QSKIP("database names on the server");
+    if (serverToolsMissing())
+        QSKIP("pg_dump or pg_restore is not installed (Debian: postgresql-client)");
+    // A name the account-set check lets through that would, unquoted, send the
+    // tools (and the password) elsewhere.
+    const QString name = QStringLiteral("it's port=1 host=10.1.1.9");
+    QCOMPARE(AccountSets::checkName(name), QString());
+    ConnectionTarget admin = m_set->target();
+    admin.database = "postgres";
+    {
+        ScopedConnection c(admin);
+        Sql::run(c.db(), "DROP DATABASE IF EXISTS \"it's port=1 host=10.1.1.9\" WITH (FORCE)");
+        Sql::run(c.db(), "CREATE DATABASE \"it's port=1 host=10.1.1.9\" ENCODING 'UTF8' TEMPLATE template0");
+    }
+    ConnectionTarget odd = m_set->target();
+    odd.database = name;
+    {
+        ScopedConnection c(odd);
+        AccountSetBuilder::buildAccountSet(c.db(), Dialect::of(DbKind::Postgres));
+    }
+    {
+        Tdm dm(m_set->settings());
+        dm.connectTo(odd);
+        addBill(dm, "SXCH", "odd", 1);
+        QTemporaryDir dir;
+        const Maintenance::Result b = Maintenance::backup(dm, dir.filePath("odd"));
+        QVERIFY2(b.ok(), qPrintable(b.message));
+        addBill(dm, "SXCH", "later", 1);
+        const Maintenance::Result r = Maintenance::restore(dm, dir.filePath("odd.dump"));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(dm.target().database, name);
+        QCOMPARE(dm.scalar("SELECT BillCode FROM SXCH").toString(), QStringLiteral("odd"));
+    }
+    ScopedConnection c(admin);
+    Sql::run(c.db(), "DROP DATABASE \"it's port=1 host=10.1.1.9\" WITH (FORCE)");
 }
 
 QTEST_GUILESS_MAIN(TstMaintenance)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -104,8 +105,13 @@ void TstMaintenanceWindows::restoreItem()
     notes.write("hello");
     notes.close();
     dialogs.fileNames = {notes.fileName()};
+    dialogs.answers = {true};
     MaintenanceActions::mmRestClick(dm, nullptr);
     QCOMPARE(dialogs.messages.first().caption, QStringLiteral("恢复当前帐套文件"));
+    QCOMPARE(dialogs.messages.size(), 3);
+    QCOMPARE(dialogs.messages.at(1).text, QStringLiteral("恢复将用所选备份覆盖当前账套的全部数据，是否继续？\n备份文件：说明.db（%1）\n当前账套：test")
+                                              .arg(QFileInfo(notes).lastModified().toString("yyyy-MM-dd HH:mm:ss")));
+    QCOMPARE(dialogs.messages.at(1).caption, QStringLiteral("系统询问"));
     QCOMPARE(dialogs.lastText(), QStringLiteral("所选文件不能用来恢复账套：它不是本程序的账套文件。\n当前账套的数据没有改动。"));
     QCOMPARE(dialogs.messages.last().caption, QStringLiteral("错误提示"));
 
@@ -114,10 +120,22 @@ void TstMaintenanceWindows::restoreItem()
     MaintenanceActions::mmRestClick(dm, nullptr);
     QCOMPARE(dialogs.lastText(), QStringLiteral("源文件不存在。"));
 
-    QVERIFY(Maintenance::backup(dm, folder + "好").ok());
+    // A backup at exit: the time in its name; answered No, nothing changes.
+    const QString backup = folder + "2016-03-01 18_30_05.db";
+    QVERIFY(Maintenance::backup(dm, backup).ok());
     dm.exec("INSERT INTO SXCH (BillCode) VALUES ('after')");
     dialogs.clear();
-    dialogs.fileNames = {folder + "好.db"};
+    dialogs.fileNames = {backup};
+    dialogs.answers = {false};
+    MaintenanceActions::mmRestClick(dm, nullptr);
+    QCOMPARE(dialogs.lastText(), QStringLiteral("恢复将用所选备份覆盖当前账套的全部数据，是否继续？\n"
+                                                "备份文件：2016-03-01 18_30_05.db（2016-03-01 18:30:05）\n当前账套：test"));
+    QCOMPARE(count("SXCH"), 1);
+    QCOMPARE(QDir(m_set->settings().dataDir()).entryList({"*.restore-*", "*.before-restore"}, QDir::Files), QStringList());
+
+    dialogs.clear();
+    dialogs.fileNames = {backup};
+    dialogs.answers = {true};
     MaintenanceActions::mmRestClick(dm, nullptr);
     QCOMPARE(dialogs.lastText(), QStringLiteral("数据恢复成功，请重新启动本软件。"));
     QCOMPARE(count("SXCH"), 0);
@@ -316,7 +334,10 @@ void TstMaintenanceWindows::serverItems()
     dialogs.answers = {false};
     MaintenanceActions::mmRestClick(dm, nullptr);
     QCOMPARE(dialogs.messages.size(), 2);
-    QVERIFY(dialogs.lastText().startsWith(QStringLiteral("恢复将用所选备份替换服务器上的账套“")));
+    QVERIFY2(dialogs.lastText().startsWith(QStringLiteral("恢复将用所选备份覆盖服务器上该账套的全部数据，正在使用该账套的其他站点将被断开连接，是否继续？\n"
+                                                          "备份文件：总店.dump（")),
+             qPrintable(dialogs.lastText()));
+    QVERIFY(dialogs.lastText().endsWith(QStringLiteral("）\n当前账套：") + dm.target().database));
     QCOMPARE(dm.scalar("SELECT COUNT(*) FROM SXCH").toInt(), 1);
     dialogs.clear();
     dialogs.fileNames = {folder + "总店.dump"};

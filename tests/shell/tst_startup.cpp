@@ -1,16 +1,65 @@
+#include "accountsetbuilder.h"
 #include "accountsets.h"
 #include "inifile.h"
 #include "lterror.h"
+#include "maintenance.h"
 #include "passwordhash.h"
 #include "recordingdialogs.h"
+#include "schema.h"
 #include "startup.h"
 #include "tdm.h"
 #include "testdb.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+namespace {
+
+void onFile(const QString &file, const std::function<void(const QSqlDatabase &)> &work)
+{
+    const QString name = QStringLiteral("marker-") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = openConnection(ConnectionTarget::sqlite(file), name);
+        work(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// An account-set file that tells itself apart by the one size it holds.
+void makeSet(const QString &file, const QString &marker)
+{
+    AccountSetBuilder::createSqliteAccountSet(file);
+    onFile(file, [&](const QSqlDatabase &db) { Sql::exec(db, "INSERT INTO ZlSize (SizeName) VALUES (?)", {marker}); });
+}
+
+// The size a set file holds: its marker, empty for the template.
+QString markerOf(const QString &file)
+{
+    QString marker;
+    onFile(file, [&](const QSqlDatabase &db) {
+        QSqlQuery q = Sql::exec(db, "SELECT SizeName FROM ZlSize");
+        if (q.next())
+            marker = q.value(0).toString();
+    });
+    return marker;
+}
+
+// Files of a folder under the names backups, restores and compactions work with.
+QStringList scratchFiles(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.removeIf([](const QString &n) {
+        return !n.contains(".part-") && !n.contains(".restore-") && !n.contains(".before-restore") && !n.contains(".compact");
+    });
+    return names;
+}
+
+} // namespace
 
 class TstStartup : public QObject
 {
@@ -26,6 +75,11 @@ private slots:
     void selectionDialogActions();
     void homeFolder();
     void serverAccountSet();
+    void interruptedRestoreAtStart_data();
+    void interruptedRestoreAtStart();
+    void leftoversGoAtStart();
+    void killedRestoreLeavesTheShopItsData_data();
+    void killedRestoreLeavesTheShopItsData();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -282,6 +336,169 @@ void TstStartup::serverAccountSet()
     admin.close();
     admin = QSqlDatabase();
     QSqlDatabase::removeDatabase("srvadmin");
+}
+
+void TstStartup::interruptedRestoreAtStart_data()
+{
+    // What a restore cut off at some step leaves beside a set's file ("" for
+    // nothing; "damaged" a copy that is no account set), and what the start makes
+    // of it: the marker of the set's file then ("" the empty template, "none" no file).
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QString>("live");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("message");
+    const QString def = AccountSets::DefaultSetName;
+    const QString other = QStringLiteral("二号店");
+    using T = QString;
+    QTest::newRow("file gone, previous kept") << def << T() << T("恢复前") << T() << T("恢复前") << Maintenance::Text::RecoveredKept;
+    QTest::newRow("file gone, previous kept and copy") << other << T() << T("恢复前") << T("备份") << T("恢复前") << Maintenance::Text::RecoveredKept;
+    QTest::newRow("file gone, checked copy only") << def << T() << T() << T("备份") << T("备份") << Maintenance::Text::RecoveredRestore;
+    QTest::newRow("file gone, damaged copy: template") << def << T() << T() << T("damaged") << T() << T();
+    QTest::newRow("file gone, damaged copy: stays gone") << other << T() << T() << T("damaged") << T("none") << T();
+    QTest::newRow("stopped before the swap") << other << T("现有") << T() << T("备份") << T("现有") << Maintenance::Text::RestoreNotFinished;
+    QTest::newRow("stopped before the swap, previous kept") << def << T("现有") << T("现有") << T("备份") << T("现有") << Maintenance::Text::RestoreNotFinished;
+    QTest::newRow("stopped after the swap") << def << T("备份") << T("恢复前") << T() << T("备份") << Maintenance::Text::RestoreUnconfirmed;
+}
+
+void TstStartup::interruptedRestoreAtStart()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, live);
+    QFETCH(QString, kept);
+    QFETCH(QString, copy);
+    QFETCH(QString, after);
+    QFETCH(QString, message);
+    AccountSets::ensureLocalFiles(m_s);
+    AccountSets::createSqliteSet(m_s, QStringLiteral("二号店"), QString(), QString());
+    const QString file = AccountSets::setFile(m_s, set);
+    QVERIFY(QFile::remove(file));
+    if (!live.isEmpty())
+        makeSet(file, live);
+    if (!kept.isEmpty())
+        makeSet(file + ".before-restore", kept);
+    if (copy == "damaged") {
+        QFile junk(file + ".restore-0a1b2c3d");
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(8192, 'x'));
+    } else if (!copy.isEmpty()) {
+        makeSet(file + ".restore-0a1b2c3d", copy);
+    }
+
+    RecordingDialogs dialogs;
+    AccountSets::ensureLocalFiles(m_s);
+    if (after == "none") {
+        QVERIFY(!QFile::exists(file));
+    } else {
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(markerOf(file), after);
+        QCOMPARE(Maintenance::checkAccountSetFile(file), Schema::Version);
+    }
+    QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message.arg(set)});
+    QCOMPARE(scratchFiles(m_s.dataDir()), QStringList());
+
+    // The next start has nothing more to say.
+    dialogs.clear();
+    AccountSets::ensureLocalFiles(m_s);
+    QCOMPARE(dialogs.texts(), QStringList());
+}
+
+void TstStartup::leftoversGoAtStart()
+{
+    AccountSets::ensureLocalFiles(m_s);
+    const QString data = m_s.dataDir();
+    const QString backup = Maintenance::backupFolder(m_s);
+    // Where, which name, and whether the start removes it.
+    const QList<std::tuple<QString, QString, bool>> files{
+        {backup, "2016-03-01 18_30_05.db.part-0a1b2c3d", true},
+        {backup, "2016-03-01 18_30_05.db.part-0a1b2c3d-journal", true},
+        {backup, "月底.DB.part-99999999", true},
+        {backup, "总店.dump.part-abcdef01", true},
+        {data, "周一.db.part-12345678", true},
+        {data, "默认账套.db.restore-0a1b2c3d-shm", true},
+        {data, "默认账套.db.compact", true},
+        {data, "默认账套.db.before-restore", true},
+        // Not our names, or not quite: left alone.
+        {backup, "月底.db", false},
+        {backup, "说明.txt.part-0a1b2c3d", false},
+        {backup, "月底.db.part-0A1B2C3D", false},
+        {backup, "月底.db.part-0a1b2c3", false},
+        {backup, "月底.db.part-0a1b2c3d.old", false},
+        {data, "默认账套.db.bak", false},
+        {data, "默认账套.db.restore", false},
+        // Beside a file that is not there (no set of the catalogue): nothing to say it is spare.
+        {data, "旧店.db.restore-0a1b2c3d", false},
+        {data, "旧店.db.before-restore", false},
+    };
+    for (const auto &[folder, name, gone] : files) {
+        QFile f(folder + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    RecordingDialogs dialogs;
+    AccountSets::ensureLocalFiles(m_s);
+    for (const auto &[folder, name, gone] : files)
+        QVERIFY2(QFile::exists(folder + name) != gone, qPrintable(name));
+    QVERIFY(QFile::exists(AccountSets::setFile(m_s, AccountSets::DefaultSetName)));
+}
+
+void TstStartup::killedRestoreLeavesTheShopItsData_data()
+{
+    // The step a restore (or a backup) is killed after, and which data the next start finds.
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("backup copy written") << "backup-written" << "现有" << QString();
+    QTest::newRow("restore copy checked") << "restore-copied" << "现有" << Maintenance::Text::RestoreNotFinished;
+    QTest::newRow("previous file kept") << "restore-kept" << "现有" << Maintenance::Text::RestoreNotFinished;
+    QTest::newRow("restored file in place") << "restore-swapped" << "备份" << Maintenance::Text::RestoreUnconfirmed;
+    QTest::newRow("restored set opened") << "restore-opened" << "备份" << Maintenance::Text::RestoreUnconfirmed;
+}
+
+void TstStartup::killedRestoreLeavesTheShopItsData()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, after);
+    QFETCH(QString, message);
+    const QString file = AccountSets::setFile(m_s, AccountSets::DefaultSetName);
+    const QString backup = Maintenance::backupFolder(m_s) + "备份.db";
+    {
+        Tdm dm(m_s);
+        Startup::openAccountSet(dm, m_s);
+        dm.exec("INSERT INTO ZlSize (SizeName) VALUES ('备份')");
+        QVERIFY(Maintenance::backup(dm, backup).ok());
+        dm.exec("UPDATE ZlSize SET SizeName = '现有'");
+    }
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LTSALE_TEST_STOP_AT", step);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const bool restore = step.startsWith("restore");
+    child.start(MAINTENANCE_CHILD, {restore ? "restore" : "backup", file,
+                                    restore ? backup : Maintenance::backupFolder(m_s) + "新.db"});
+    QVERIFY(child.waitForStarted());
+    QByteArray said;
+    while (!said.contains("stopped at") && child.state() == QProcess::Running) {
+        child.waitForReadyRead(100);
+        said += child.readAllStandardOutput();
+    }
+    QVERIFY2(said.contains("stopped at " + step.toUtf8()), said.constData());
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    QVERIFY(!scratchFiles(restore ? m_s.dataDir() : Maintenance::backupFolder(m_s)).isEmpty());
+
+    // The next start: the shop's data, never the empty template, and no copies left.
+    RecordingDialogs dialogs;
+    Tdm dm(m_s);
+    Startup::openAccountSet(dm, m_s);
+    QCOMPARE(dm.scalar("SELECT SizeName FROM ZlSize").toString(), after);
+    QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message.arg(AccountSets::DefaultSetName)});
+    QCOMPARE(scratchFiles(m_s.dataDir()), QStringList());
+    QCOMPARE(scratchFiles(Maintenance::backupFolder(m_s)), QStringList());
+    QCOMPARE(QDir(Maintenance::backupFolder(m_s)).entryList(QDir::Files), QStringList{"备份.db"});
 }
 
 QTEST_GUILESS_MAIN(TstStartup)

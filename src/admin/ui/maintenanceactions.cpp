@@ -70,10 +70,9 @@ void mmRestClick(Tdm &dm, QWidget *parent)
         ShowError(Maintenance::Text::RestoreSourceMissing);
         return;
     }
-    // On the server the other stations lose their connection: the administrator says so first.
-    if (kind == DbKind::Postgres
-        && !AskYesNo(QStringLiteral("恢复将用所选备份替换服务器上的账套“%1”，正在使用该账套的其他站点将被断开连接，继续吗？")
-                         .arg(dm.target().database)))
+    // The whole set is replaced (on the server the other stations lose their
+    // connection too): the operator sees which backup over which set and says so.
+    if (!AskYesNo(Maintenance::restoreQuestion(dm, *name)))
         return;
     Maintenance::Result r;
     {
