@@ -160,12 +160,13 @@ int takeVersion(Tdm &dm, const DocumentKind &k, const QString &code, int loaded,
 }
 
 // Texts longer than their column: named before any SQL runs, the same on both backends.
-std::optional<BillProblem> tooLong(const QString &table, const Columns &columns, int line, int row)
+std::optional<BillProblem> tooLong(const TableDef &table, const Columns &columns, int line, int row)
 {
     for (const auto &[name, value] : columns) {
         if (value.typeId() != QMetaType::QString)
             continue;
-        const int width = Schema::columnWidth(table, name);
+        const ColumnDef *c = table.column(name);
+        const int width = c && c->type == ColumnType::Text ? c->width : 0;
         const int length = int(value.toString().size());
         if (width <= 0 || length <= width)
             continue;
@@ -344,12 +345,15 @@ std::optional<Bill> load(Tdm &dm, BillKind kind, const QString &billCode)
 std::optional<BillProblem> checkTexts(const Bill &bill)
 {
     const DocumentKind &k = bill.kind();
-    if (auto problem = tooLong(k.header, headerColumns(bill), 0, -1))
+    const TableDef *header = Schema::findTable(k.header);
+    const TableDef *lines = Schema::findTable(k.lines);
+    Q_ASSERT(header && lines);
+    if (auto problem = tooLong(*header, headerColumns(bill), 0, -1))
         return problem;
     for (int i = 0; i < bill.lines.size(); ++i) {
         const BillLine &l = bill.lines.at(i);
         if (l.filled())
-            if (auto problem = tooLong(k.lines, lineColumns(k.layout, l), l.sh, i))
+            if (auto problem = tooLong(*lines, lineColumns(k.layout, l), l.sh, i))
                 return problem;
     }
     return std::nullopt;
