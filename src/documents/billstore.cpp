@@ -116,12 +116,29 @@ void insertRow(Tdm &dm, const QString &table, const Columns &columns)
         values);
 }
 
+// Every line of a layout has the same columns: one statement, prepared once per save.
 void insertLines(Tdm &dm, const Bill &bill, const QString &code)
 {
+    QSqlQuery q(dm.db());
+    bool prepared = false;
     for (const BillLine &l : bill.storedLines()) {
-        Columns c = lineColumns(bill.kind().layout, l);
-        c.prepend(qMakePair(QStringLiteral("BillCode"), QVariant(code)));
-        insertRow(dm, bill.kind().lines, c);
+        const Columns c = lineColumns(bill.kind().layout, l);
+        if (!prepared) {
+            QStringList names{QStringLiteral("BillCode")}, marks{QStringLiteral("?")};
+            for (const auto &column : c) {
+                names << column.first;
+                marks << QStringLiteral("?");
+            }
+            if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(bill.kind().lines, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
+                throw DbError(q.lastError(), false);
+            prepared = true;
+        }
+        q.bindValue(0, code);
+        for (int i = 0; i < c.size(); ++i)
+            q.bindValue(i + 1, Sql::bindable(c.at(i).second));
+        if (!q.exec())
+            throw DbError(q.lastError(), false);
     }
 }
 
